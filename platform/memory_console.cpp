@@ -1,0 +1,79 @@
+#include "platform/memory_console.h"
+
+namespace pn {
+
+MemoryConsole::MemoryConsole() {
+  for (auto& row : cells_)
+    for (auto& cell : row) cell = Cell{' ', 0x07};
+}
+
+MemoryConsole& MemoryConsole::Key(std::uint8_t code, bool extended) {
+  script_.push_back(InputEvent{InputEvent::Kind::Key, code, extended, 1, 1});
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::Text(std::string_view characters) {
+  for (char c : characters) Key(static_cast<std::uint8_t>(c));
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::Click(int column, int row) {
+  return ButtonDown(column, row).ButtonUp(column, row);
+}
+
+MemoryConsole& MemoryConsole::ButtonDown(int column, int row) {
+  script_.push_back(InputEvent{InputEvent::Kind::ButtonDown, 0, false, column, row});
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::ButtonUp(int column, int row) {
+  script_.push_back(InputEvent{InputEvent::Kind::ButtonUp, 0, false, column, row});
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::Then(Check check) {
+  script_.push_back(std::move(check));
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::TypeAhead(std::uint8_t code, bool extended) {
+  typedAhead_.push_back(InputEvent{InputEvent::Kind::Key, code, extended, 1, 1});
+  return *this;
+}
+
+std::string MemoryConsole::TextAt(int column, int row, int length) const {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(CellAt(column + i, row).character);
+  return text;
+}
+
+std::string MemoryConsole::RowText(int row) const { return TextAt(1, row, kScreenColumns); }
+
+std::string MemoryConsole::Dump() const {
+  std::string all;
+  for (int row = 1; row <= kScreenRows; ++row) all += RowText(row) + "\n";
+  return all;
+}
+
+bool MemoryConsole::EventWaiting() { return !typedAhead_.empty(); }
+
+InputEvent MemoryConsole::WaitEvent() {
+  ++waits_;
+  if (!typedAhead_.empty()) {
+    InputEvent event = typedAhead_.front();
+    typedAhead_.pop_front();
+    return event;
+  }
+  while (!script_.empty()) {
+    auto step = std::move(script_.front());
+    script_.pop_front();
+    if (auto* check = std::get_if<Check>(&step)) {
+      (*check)(*this);
+      continue;
+    }
+    return std::get<InputEvent>(step);
+  }
+  throw ScriptExhausted();
+}
+
+}  // namespace pn

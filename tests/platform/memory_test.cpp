@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "platform/memory.h"
+#include "platform/memory_console.h"
+
+namespace pn {
+namespace {
+
+struct Record {
+  int a = 0;
+  double b = 0;
+};
+
+TEST(MemoryCheck, BudgetRefusesAndGivesBack) {
+  ScopedMemoryBudget budget(sizeof(Record));
+  Record* first = NewRecord<Record>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(NewRecord<Record>(), nullptr);  // nothing left
+  EXPECT_EQ(AllocateBlock(1), nullptr);
+  DeleteRecord(first);
+  Record* again = NewRecord<Record>();
+  EXPECT_NE(again, nullptr);
+  DeleteRecord(again);
+}
+
+TEST(MemoryCheck, UnlimitedWithoutBudget) {
+  EXPECT_TRUE(MemoryAvailable(std::size_t{1} << 40));
+  void* block = AllocateBlock(64);
+  ASSERT_NE(block, nullptr);
+  FreeBlock(block, 64);
+  EXPECT_EQ(AllocateBlock(0), nullptr);
+}
+
+TEST(MemoryConsole, ScriptIsDeliveredOnWaitAndChecksRunBetween) {
+  MemoryConsole console;
+  bool checked = false;
+  console.Key('a').Then([&](const MemoryConsole& c) {
+    checked = true;
+    EXPECT_EQ(c.TextAt(1, 1, 2), "hi");
+  }).Key(59, true);
+  console.TypeAhead('z');
+  EXPECT_TRUE(console.EventWaiting());
+  EXPECT_EQ(console.WaitEvent().code, 'z');
+  EXPECT_FALSE(console.EventWaiting());  // scripted keys are never type-ahead
+  EXPECT_EQ(console.WaitEvent().code, 'a');
+  Cell hi[2] = {{'h', 0x1F}, {'i', 0x1F}};
+  console.WriteCells(1, 1, hi, 2);
+  InputEvent f1 = console.WaitEvent();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(f1.code, 59);
+  EXPECT_TRUE(f1.extended);
+  EXPECT_EQ(console.Background(2, 1), 1);
+  EXPECT_EQ(console.Foreground(2, 1), 15);
+  EXPECT_THROW(console.WaitEvent(), ScriptExhausted);
+}
+
+TEST(MemoryConsole, WritesAreClippedAtTheRightEdge) {
+  MemoryConsole console;
+  Cell run[5];
+  for (auto& cell : run) cell = {'x', 0x07};
+  console.WriteCells(78, 2, run, 5);
+  EXPECT_EQ(console.TextAt(77, 2, 4), " xxx");
+  EXPECT_EQ(console.TextAt(1, 3, 2), "  ");
+}
+
+}  // namespace
+}  // namespace pn

@@ -1,0 +1,90 @@
+// Row lists (doubly linked lists of byte blocks with a current row) and the
+// scrolling list box that shows them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace pn {
+
+struct Row {
+  std::uint8_t* data = nullptr;  // separately allocated; none when length is 0
+  std::uint16_t length = 0;
+  Row* next = nullptr;
+  Row* prev = nullptr;
+};
+
+struct RowList {
+  Row* head = nullptr;
+  Row* tail = nullptr;
+  Row* current = nullptr;
+};
+
+void InitList(RowList& list);
+void FreeList(RowList& list);
+bool AddRow(RowList& list, const void* data, std::uint16_t length);
+bool AddTextRow(RowList& list, std::string_view text);  // AddRow of text + NUL
+void InsertRow(RowList& list, bool before);
+void SetRow(RowList& list, const void* buffer, std::uint16_t size);
+bool GetRow(const RowList& list, void* buffer, std::uint16_t size);
+void MoveCurrent(RowList& list, int n);
+int CountRows(const RowList& list);
+void SetCurrent(RowList& list, Row* row);
+bool LoadList(RowList& list, std::string_view fileName);
+bool SaveList(RowList& list, std::string_view fileName);
+
+struct ListBox;
+
+// The four procedures of a box: its extension points.
+using DrawProc = std::function<void(RowList& rows, int x1, int y1, int x2, int y2)>;
+using KeyProc = std::function<std::uint8_t(ListBox& box, int column, int row)>;
+using EditProc = std::function<std::uint8_t(ListBox& box, int column, int row, int x2, int y2,
+                                            bool newRow, const DrawProc& draw)>;
+using HighlightProc = std::function<void(int column, int width, int y1, int cursor,
+                                         std::uint8_t foreground, std::uint8_t background)>;
+
+struct ListBox {
+  RowList rows;    // what is displayed
+  RowList values;  // what is handed back, row for row (may share the rows)
+  int newRowIndex = 0;
+  int width = 0;
+  int pageRows = 0;
+  int count = 0;
+  int cursor = 0;
+  int top = 0;
+  int span1Column = 0, span1Width = 0;
+  int span2Column = 0, span2Width = 0;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DrawProc draw;
+  KeyProc key;
+  EditProc edit;
+  HighlightProc highlight;
+  float scrollPosition = 0.0f;
+  bool showThumb = false;
+  bool insertWhenEmpty = false;
+  bool editable = false;
+  std::uint8_t normalForeground = 15, normalBackground = 0;
+  std::uint8_t highlightForeground = 0, highlightBackground = 7;
+};
+
+void InitListBox(ListBox& box, int x1, int y1, int x2, int y2);
+void SetListProcs(ListBox& box, DrawProc draw, KeyProc key, EditProc edit);
+void SetListColors(ListBox& box, std::uint8_t normalForeground, std::uint8_t normalBackground,
+                   std::uint8_t highlightForeground, std::uint8_t highlightBackground);
+void SetHighlightSpans(ListBox& box, int column1, int width1, int column2, int width2);
+void SetCursorRow(ListBox& box, int cursor);
+void RecountRows(ListBox& box);
+bool AddPair(ListBox& box, const void* display, std::uint16_t displayLength, const void* value,
+             std::uint16_t valueLength);
+void FreeListBox(ListBox& box);
+std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size);
+
+// The defaults a box gets from InitListBox.
+void DefaultDrawRows(RowList& rows, int x1, int y1, int x2, int y2);
+std::uint8_t DefaultReadKey(ListBox& box, int column, int row);
+void DefaultHighlight(int column, int width, int y1, int cursor, std::uint8_t foreground,
+                      std::uint8_t background);
+
+}  // namespace pn

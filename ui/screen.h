@@ -1,0 +1,45 @@
+// Screen output: cursor, colours, texts, boxes, pop-up windows, highlights and
+// the saved-screen stack. Coordinates are 1-based and absolute, column first.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pn {
+
+enum Color : std::uint8_t {
+  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGray,
+  kDarkGray, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite
+};
+
+// Module start-up (start-up colours from the cell under the cursor, cursor
+// off, empty saved-screen stack) and its exit action (cursor on, start-up colours).
+void ScreenInit();
+void ScreenExit();
+
+void GotoXY(int column, int row);  // clamped: 0 -> 1, beyond the screen -> last
+int WhereX();
+int WhereY();
+void SetColors(std::uint8_t foreground, std::uint8_t background);
+void GetColors(std::uint8_t& foreground, std::uint8_t& background);
+void WriteAt(int column, int row, std::string_view text);
+void WriteRealAt(int column, int row, int decimals, int width, long double value);
+void ClearRegion(int x1, int y1, int x2, int y2);
+void DrawFrame(int x1, int y1, int x2, int y2);
+void DrawDoubleFrame(int x1, int y1, int x2, int y2);
+void DrawScrollFrame(int x1, int y1, int x2, int y2, int percent);
+void OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t frameColor, std::uint8_t titleColor,
+                std::uint8_t textColor, std::uint8_t background, std::string_view title);
+void RecolorCells(int column, int row, int count, std::uint8_t foreground,
+                  std::uint8_t background);
+void SaveScreen();
+void RestoreScreen();
+
+// The console operations beneath.
+void WriteRepeated(char character, int count);  // at the cursor, current colours
+void CursorOn();
+void CursorOff();
+void SetCursorShape(int startLine, int endLine);
+void GetCursorShape(int& startLine, int& endLine);
+
+}  // namespace pn

@@ -1,0 +1,50 @@
+// Text files read and written line by line, the switch table, drive and
+// directory operations, the paragraph re-wrapper and the setup program's
+// text viewer. File names are DOS names, resolved by the platform's drive layer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "ui/list_box.h"
+
+namespace pn {
+
+struct TextFile {
+  int handle = -1;
+  std::uint16_t position = 0;  // next unread byte, from 1; 0: refill first
+  std::uint16_t count = 0;     // valid bytes in the buffer plus one
+  std::uint8_t buffer[255] = {};
+  bool lastBlock = false;
+};
+
+bool OpenText(TextFile& file, std::string_view fileName);
+bool CreateText(TextFile& file, std::string_view fileName);
+bool ReadLine(TextFile& file, std::span<char> line);
+void WriteLine(TextFile& file, std::string_view text);
+void CloseText(TextFile& file);
+
+bool ReadSwitchFile(std::string_view fileName);
+void ReadCommandSwitches();
+void AddSwitch(std::string_view text);
+bool GetSwitch(std::string_view key, std::span<char> value);
+void FreeSwitches();
+
+char GetDrive();
+void SelectDrive(char drive, bool& ok);
+void GetDir(char drive, std::span<char> path);
+void ChangeDir(std::string_view path, bool& ok);
+
+void WrapList(RowList& list, int width);
+void SplitAtLastSpace(std::span<char> line, std::span<char> rest);
+
+// Viewer colours (yellow on blue at start-up) and the viewer itself.
+struct TextViewerColors {
+  std::uint8_t foreground = 14;
+  std::uint8_t background = 1;
+};
+TextViewerColors& TextViewer();
+void ShowTextList(std::string_view title, RowList& rows);
+
+}  // namespace pn
