@@ -87,4 +87,18 @@ std::uint8_t DefaultReadKey(ListBox& box, int column, int row);
 void DefaultHighlight(int column, int width, int y1, int cursor, std::uint8_t foreground,
                       std::uint8_t background);
 
+// Re-flows text rows into paragraphs (a blank row separates them) so that
+// every row is shorter than width.
+void WrapList(RowList& list, int width);
+void SplitAtLastSpace(std::span<char> line, std::span<char> rest);
+
+// The setup program's full-screen text viewer and its colours (yellow on blue
+// at start-up).
+struct TextViewerColors {
+  std::uint8_t foreground = 14;
+  std::uint8_t background = 1;
+};
+TextViewerColors& TextViewer();
+void ShowTextList(std::string_view title, RowList& rows);
+
 }  // namespace pn

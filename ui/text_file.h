@@ -1,13 +1,12 @@
-// Text files read and written line by line, the switch table, drive and
-// directory operations, the paragraph re-wrapper and the setup program's
-// text viewer. File names are DOS names, resolved by the platform's drive layer.
+// Text files read and written line by line, the switch table and the drive
+// and directory operations. File names are DOS names, resolved by the
+// platform's drive layer.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "ui/list_box.h"
 
 namespace pn {
 
@@ -35,16 +34,5 @@ char GetDrive();
 void SelectDrive(char drive, bool& ok);
 void GetDir(char drive, std::span<char> path);
 void ChangeDir(std::string_view path, bool& ok);
-
-void WrapList(RowList& list, int width);
-void SplitAtLastSpace(std::span<char> line, std::span<char> rest);
-
-// Viewer colours (yellow on blue at start-up) and the viewer itself.
-struct TextViewerColors {
-  std::uint8_t foreground = 14;
-  std::uint8_t background = 1;
-};
-TextViewerColors& TextViewer();
-void ShowTextList(std::string_view title, RowList& rows);
 
 }  // namespace pn
