@@ -1,0 +1,32 @@
+// The Alt+letter menu hot-key mapper shared by the shell and every screen.
+//
+// A screen passes each key it does not handle to MapMenuHotKey; when the key
+// is one of the eight Alt menu keys the mapper remembers its letter and the
+// column of its pull-down, and the screen ends so that the main loop opens
+// that pull-down on its next pass.
+#pragma once
+
+#include <cstdint>
+
+namespace pn {
+
+struct MenuHotKeys {
+  std::uint8_t lastMenuKey = ' ';     // the last command (or the mapped letter)
+  bool lastKeyWasMenuHotKey = false;  // the next pass takes lastMenuKey as its command
+};
+MenuHotKeys& HotKeys();
+
+// The bar position (pull-down left column minus one) of the pull-down that
+// belongs to an Alt menu scan code; 0 when the code is not one of them.
+int HotKeyPullDownPosition(std::uint8_t scanCode);
+
+// FALSE when the last key read was extended and `key` is one of the Alt scan
+// codes of the menu bar (X P E D A C G F): the letter goes to lastMenuKey,
+// lastKeyWasMenuHotKey is set and the pull-down position is recorded. TRUE
+// otherwise, with lastKeyWasMenuHotKey cleared.
+bool MapMenuHotKey(std::uint8_t key);
+
+// Start-up state: lastMenuKey blank, the mark cleared.
+void ResetHotKeys();
+
+}  // namespace pn
