@@ -1,0 +1,219 @@
+#include "tools/model_writer.h"
+
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "platform/memory.h"
+
+namespace pn {
+
+namespace {
+
+template <class Node>
+void AppendToList(Node*& head, Node* node) {
+  Node** link = &head;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = node;
+}
+
+template <std::size_t N, class Record>
+void AppendBlock(std::vector<std::uint8_t>& image, const Record& record,
+                 void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
+  std::array<std::uint8_t, N> block{};
+  encode(record, block);
+  image.insert(image.end(), block.begin(), block.end());
+}
+
+template <class Node>
+std::size_t CountList(const Node* head) {
+  std::size_t count = 0;
+  for (; head != nullptr; head = head->next) ++count;
+  return count;
+}
+
+}  // namespace
+
+Factor* AddFactor(Model& model, const FactorSpec& spec) {
+  Factor* factor = NewRecord<Factor>();
+  if (factor == nullptr) return nullptr;
+  SetField(factor->code, spec.code);
+  SetField(factor->name, spec.name);
+  factor->type = spec.type;
+  factor->importance = spec.importance;
+  factor->limited = spec.limited ? 1 : 0;
+  factor->maxLimit = spec.maxLimit;
+  factor->minLimit = spec.minLimit;
+  factor->optimalValue = spec.optimalValue;
+  AppendToList(model.factors, factor);
+  return factor;
+}
+
+Choice* AddChoice(ChoiceSet& choices, std::string_view code, std::string_view name) {
+  Choice* choice = NewRecord<Choice>();
+  if (choice == nullptr) return nullptr;
+  SetField(choice->code, code);
+  SetField(choice->name, name);
+  AppendToList(choices.choices, choice);
+  return choice;
+}
+
+DataCell* AddCell(Choice& choice, std::string_view factorCode, float high, float low) {
+  DataCell* cell = NewRecord<DataCell>();
+  if (cell == nullptr) return nullptr;
+  SetField(cell->factorCode, factorCode);
+  cell->choiceCode = choice.code;
+  cell->high = high;
+  cell->low = low;
+  AppendToList(choice.cells, cell);
+  return cell;
+}
+
+GoalLine* AddGoalLine(Model& model, std::string_view text) {
+  GoalLine* line = NewRecord<GoalLine>();
+  if (line == nullptr) return nullptr;
+  SetField(line->text, text);
+  AppendToList(model.goalLines, line);
+  return line;
+}
+
+std::string NthCode(std::size_t n, char first) {
+  std::size_t width = 1;
+  std::size_t block = 26;
+  while (n >= block) {
+    n -= block;
+    if (++width > 3) return "";
+    block *= 26;
+  }
+  std::string code(3, ' ');
+  for (std::size_t i = 0; i < width; ++i, n /= 26) {
+    code[2 - i] = static_cast<char>(first + n % 26);
+  }
+  return code;
+}
+
+bool EncodeModelFile(const Model& model, const ChoiceSet& choices, std::vector<std::uint8_t>& image) {
+  constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
+  std::size_t cellCount = 0;
+  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
+    cellCount += CountList(choice->cells);
+  }
+  const std::size_t factorCount = CountList(model.factors);
+  const std::size_t choiceCount = CountList(choices.choices);
+  const std::size_t lineCount = CountList(model.goalLines);
+  if (factorCount > kMaxCount || choiceCount > kMaxCount || cellCount > kMaxCount || lineCount > kMaxCount) {
+    return false;
+  }
+
+  ModelFileHeader header;
+  header.factorCount = static_cast<std::uint16_t>(factorCount);
+  header.choiceCount = static_cast<std::uint16_t>(choiceCount);
+  header.dataCellCount = static_cast<std::uint16_t>(cellCount);
+  header.goalLineCount = static_cast<std::uint16_t>(lineCount);
+
+  image.clear();
+  AppendBlock(image, header, &EncodeHeader);
+  AppendBlock(image, model, &EncodeModel);
+  for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
+    AppendBlock(image, *factor, &EncodeFactor);
+  }
+  AppendBlock(image, choices, &EncodeChoiceSet);
+  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
+    AppendBlock(image, *choice, &EncodeChoice);
+  }
+  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
+    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next) {
+      AppendBlock(image, *cell, &EncodeDataCell);
+    }
+  }
+  for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next) {
+    AppendBlock(image, *line, &EncodeGoalLine);
+  }
+  return true;
+}
+
+bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet& choices) {
+  std::vector<std::uint8_t> image;
+  if (!EncodeModelFile(model, choices, image)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  const bool written = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
+  return std::fclose(file.release()) == 0 && written;
+}
+
+void GenerateModel(Model& model, ChoiceSet& choices, std::size_t choiceCount,
+                   std::size_t factorCount, std::uint32_t seed) {
+  ResetChoiceSet(choices, "GENERATE");
+  ResetModel(model, "GENERATE");
+  SetField(model.title, "Generated model");
+  AddGoalLine(model, "A generated model for measurements.");
+
+  std::uint32_t state = seed;
+  auto next = [&state](std::uint32_t range) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % range;
+  };
+  constexpr std::array kTypes = {FactorType::HV,   FactorType::LV,   FactorType::OV,
+                                 FactorType::S1Hi, FactorType::S1Lo, FactorType::S2Hi,
+                                 FactorType::S2Lo, FactorType::YN,   FactorType::NY};
+  std::vector<Factor*> factors;
+  for (std::size_t f = 0; f < factorCount; ++f) {
+    FactorSpec spec{.code = "", .name = "Factor"};
+    const std::string code = NthCode(f, 'a');
+    spec.code = code;
+    spec.type = kTypes[f % kTypes.size()];
+    spec.importance = static_cast<float>(next(100) + 1);
+    spec.limited = f % 4 == 0;
+    spec.maxLimit = 1000.0f;
+    spec.minLimit = 0.0f;
+    spec.optimalValue = 500.0f;
+    Factor* factor = AddFactor(model, spec);
+    if (factor == nullptr) continue;
+    switch (factor->type) {
+      case FactorType::S1Hi:
+      case FactorType::S1Lo:
+        factor->maxLimit = 3.0f, factor->minLimit = 1.0f, factor->limited = 1;
+        break;
+      case FactorType::S2Hi:
+      case FactorType::S2Lo:
+        factor->maxLimit = 5.0f, factor->minLimit = 1.0f, factor->limited = 1;
+        break;
+      case FactorType::YN:
+      case FactorType::NY:
+        factor->maxLimit = 1.0f, factor->minLimit = 0.0f, factor->limited = 1;
+        break;
+      default:
+        break;
+    }
+    factors.push_back(factor);
+  }
+
+  Choice** choiceTail = &choices.choices;
+  for (std::size_t c = 0; c < choiceCount; ++c) {
+    Choice* choice = NewRecord<Choice>();
+    if (choice == nullptr) break;
+    SetField(choice->code, NthCode(c, 'A'));
+    SetField(choice->name, "CHOICE " + std::to_string(c + 1));
+    // Appended through a tail link: the builder's list walk would be quadratic here.
+    DataCell** tail = &choice->cells;
+    for (std::size_t f = 0; f < factors.size(); ++f) {
+      DataCell* cell = NewRecord<DataCell>();
+      if (cell == nullptr) break;
+      cell->factorCode = factors[f]->code;
+      cell->choiceCode = choice->code;
+      const auto top = static_cast<std::uint32_t>(factors[f]->maxLimit);
+      const auto bottom = static_cast<std::uint32_t>(factors[f]->minLimit);
+      const float low = static_cast<float>(bottom + next(top - bottom + 1));
+      const bool range = (c + f) % 3 == 0 && factors[f]->maxLimit > 5.0f;
+      cell->low = low;
+      cell->high = range ? low + static_cast<float>(next(50)) : low;
+      *tail = cell;
+      tail = &cell->next;
+    }
+    *choiceTail = choice;
+    choiceTail = &choice->next;
+  }
+}
+
+}  // namespace pn
