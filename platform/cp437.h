@@ -1,0 +1,28 @@
+// The PC character set (code page 437) and its Unicode glyphs, for showing
+// cells on a UTF-8 terminal and for mapping typed characters back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pn {
+
+// The glyph of a code page 437 code. 0x00 and 0x20 are both a space; the
+// control codes 0x01-0x1F and 0x7F are the PC's pictures (smileys, arrows, ...).
+char32_t Cp437ToUnicode(std::uint8_t code);
+
+// The glyph of a code as UTF-8 (1 to 3 bytes), from a precomputed table.
+std::string_view Cp437Utf8(std::uint8_t code);
+
+// The code page 437 code of a Unicode character typed by the user: ASCII
+// 0x20-0x7E as itself, and 0x80-0xFF where the glyph exists (é -> 0x82).
+// Returns 0 when the character has no code there; the PC pictures of the
+// control codes are never returned, so a typed ☺ cannot pass for Ctrl+A.
+std::uint8_t UnicodeToCp437(char32_t character);
+
+// Appends the UTF-8 form of a code point (U+0000 to U+10FFFF; anything else,
+// and surrogates, as U+FFFD).
+void AppendUtf8(std::string& out, char32_t character);
+
+}  // namespace pn

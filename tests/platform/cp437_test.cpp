@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace pn {
+namespace {
+
+TEST(Cp437, GlyphsOfTheCodesTheScreensDraw) {
+  struct Case {
+    std::uint8_t code;
+    char32_t glyph;
+  };
+  const Case cases[] = {
+      // frames
+      {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xC4, U'─'}, {0xB3, U'│'},
+      {0xC9, U'╔'}, {0xBB, U'╗'}, {0xC8, U'╚'}, {0xBC, U'╝'}, {0xCD, U'═'}, {0xBA, U'║'},
+      {0xC2, U'┬'}, {0xC1, U'┴'}, {0xC3, U'├'}, {0xB4, U'┤'}, {0xC5, U'┼'}, {0xCE, U'╬'},
+      // shades and blocks
+      {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'}, {0xDB, U'█'}, {0xDC, U'▄'}, {0xDF, U'▀'},
+      {0xDD, U'▌'}, {0xDE, U'▐'}, {0xFE, U'■'},
+      // arrows and triangles
+      {0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'}, {0x1B, U'←'}, {0x1E, U'▲'}, {0x1F, U'▼'},
+      {0x10, U'►'}, {0x11, U'◄'}, {0x12, U'↕'}, {0x1D, U'↔'},
+      // check mark, other pictures and letters
+      {0xFB, U'√'}, {0x01, U'☺'}, {0x07, U'•'}, {0x7F, U'⌂'}, {0x82, U'é'}, {0x9E, U'₧'},
+      {0xE1, U'ß'}, {0xE6, U'µ'}, {0xF8, U'°'}, {0xFD, U'²'}, {0xFF, U'\u00A0'},
+      // both blanks
+      {0x00, U' '}, {0x20, U' '}, {'A', U'A'}, {'~', U'~'},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << "code " << int(c.code);
+}
+
+TEST(Cp437, Utf8TableMatchesTheGlyphsAndTheEncoder) {
+  std::set<char32_t> seen;
+  for (int code = 0; code < 256; ++code) {
+    std::string expected;
+    AppendUtf8(expected, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    EXPECT_EQ(Cp437Utf8(static_cast<std::uint8_t>(code)), expected) << "code " << code;
+    if (code != 0) seen.insert(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+  }
+  EXPECT_EQ(seen.size(), 255u) << "only 0x00 and 0x20 may share a glyph";
+  EXPECT_EQ(Cp437Utf8(0xC9), "\xE2\x95\x94");  // ╔
+  EXPECT_EQ(Cp437Utf8(0x82), "\xC3\xA9");      // é
+}
+
+TEST(Cp437, EncodesEveryUtf8Length) {
+  struct Case {
+    char32_t c;
+    const char* utf8;
+  };
+  const Case cases[] = {{U'A', "A"},       {0x7FF, "\xDF\xBF"},         {0x800, "\xE0\xA0\x80"},
+                        {U'€', "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
+                        {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+  for (const Case& c : cases) {
+    std::string out;
+    AppendUtf8(out, c.c);
+    EXPECT_EQ(out, c.utf8) << "U+" << std::hex << unsigned(c.c);
+  }
+}
+
+TEST(Cp437, TypedCharactersMapBackWhereTheGlyphExists) {
+  for (int code = 0x80; code < 0x100; ++code)
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(code))), code);
+  EXPECT_EQ(UnicodeToCp437(U'a'), 'a');
+  EXPECT_EQ(UnicodeToCp437(U'é'), 0x82);
+  EXPECT_EQ(UnicodeToCp437(U'€'), 0);  // not in the character set
+  EXPECT_EQ(UnicodeToCp437(U'☺'), 0);  // a control code's picture is not typed text
+  EXPECT_EQ(UnicodeToCp437(U'⌂'), 0);
+  EXPECT_EQ(UnicodeToCp437(U'\n'), 0);
+}
+
+}  // namespace
+}  // namespace pn

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace pn {
+
+std::ostream& operator<<(std::ostream& out, const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key: return out << "key " << int(e.code) << " ext " << e.extended;
+    case InputEvent::Kind::ButtonDown: return out << "down " << e.column << "," << e.row;
+    case InputEvent::Kind::ButtonUp: return out << "up " << e.column << "," << e.row;
+  }
+  return out;
+}
+
+namespace {
+
+InputEvent K(std::uint8_t code) { return {InputEvent::Kind::Key, code, false, 1, 1}; }
+InputEvent X(std::uint8_t code) { return {InputEvent::Kind::Key, code, true, 1, 1}; }
+InputEvent Down(int column, int row) { return {InputEvent::Kind::ButtonDown, 0, false, column, row}; }
+InputEvent Up(int column, int row) { return {InputEvent::Kind::ButtonUp, 0, false, column, row}; }
+
+bool Same(const InputEvent& a, const InputEvent& b) {
+  return a.kind == b.kind && a.code == b.code && a.extended == b.extended &&
+         (a.kind == InputEvent::Kind::Key || (a.column == b.column && a.row == b.row));
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B) out += "ESC";
+    else if (c < 0x20 || c >= 0x7F) out += "\\x" + std::to_string(c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+struct Case {
+  std::string bytes;
+  std::vector<InputEvent> events;
+};
+
+// Every case is a whole read from the terminal: all of it is consumed, even
+// when more bytes may still come.
+void ExpectDecodes(const std::vector<Case>& cases, const KeyDecoderOptions& options = {}) {
+  for (const Case& c : cases) {
+    const DecodedBatch batch = DecodeAll(c.bytes, true, options);
+    EXPECT_EQ(batch.consumed, c.bytes.size()) << Printable(c.bytes);
+    ASSERT_EQ(batch.events.size(), c.events.size()) << Printable(c.bytes);
+    for (std::size_t i = 0; i < c.events.size(); ++i)
+      EXPECT_TRUE(Same(batch.events[i], c.events[i]))
+          << Printable(c.bytes) << ": got " << batch.events[i] << ", want " << c.events[i];
+  }
+}
+
+TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
+  ExpectDecodes({
+      {"\x1b[A", {X(72)}}, {"\x1b[B", {X(80)}}, {"\x1b[C", {X(77)}}, {"\x1b[D", {X(75)}},
+      {"\x1bOA", {X(72)}}, {"\x1bOB", {X(80)}}, {"\x1bOC", {X(77)}}, {"\x1bOD", {X(75)}},
+      {"\x1b[1~", {X(71)}}, {"\x1b[7~", {X(71)}}, {"\x1b[H", {X(71)}}, {"\x1bOH", {X(71)}},
+      {"\x1b[4~", {X(79)}}, {"\x1b[8~", {X(79)}}, {"\x1b[F", {X(79)}}, {"\x1bOF", {X(79)}},
+      {"\x1b[2~", {X(82)}}, {"\x1b[3~", {X(83)}}, {"\x1b[5~", {X(73)}}, {"\x1b[6~", {X(81)}},
+      {"\x1b[Z", {X(15)}},
+      // modifiers are dropped: the plain key arrives
+      {"\x1b[1;5A", {X(72)}}, {"\x1b[1;2D", {X(75)}}, {"\x1b[3;5~", {X(83)}},
+      {"\x1b[1;3H", {X(71)}}, {"\x1b[5;2~", {X(73)}},
+      // rxvt's modified forms
+      {"\x1bOa", {X(72)}}, {"\x1b[d", {X(75)}}, {"\x1b[2^", {X(82)}}, {"\x1b[6$", {X(81)}},
+  });
+}
+
+TEST(KeyDecoder, FunctionKeysInEveryForm) {
+  ExpectDecodes({
+      {"\x1bOP", {X(59)}}, {"\x1bOQ", {X(60)}}, {"\x1bOR", {X(61)}}, {"\x1bOS", {X(62)}},
+      {"\x1b[11~", {X(59)}}, {"\x1b[12~", {X(60)}}, {"\x1b[13~", {X(61)}}, {"\x1b[14~", {X(62)}},
+      {"\x1b[[A", {X(59)}}, {"\x1b[[B", {X(60)}}, {"\x1b[[C", {X(61)}}, {"\x1b[[D", {X(62)}},
+      {"\x1b[[E", {X(63)}}, {"\x1b[15~", {X(63)}}, {"\x1b[17~", {X(64)}}, {"\x1b[18~", {X(65)}},
+      {"\x1b[19~", {X(66)}}, {"\x1b[20~", {X(67)}}, {"\x1b[21~", {X(68)}},
+      {"\x1b[1;2P", {X(59)}}, {"\x1b[1;5S", {X(62)}}, {"\x1bO2Q", {X(60)}},
+      {"\x1b[15;5~", {X(63)}},
+      // F11, F12 and the keys beyond have no code here
+      {"\x1b[23~", {}}, {"\x1b[24~", {}}, {"\x1b[29~", {}},
+  });
+}
+
+TEST(KeyDecoder, AltLettersBecomeTheirScanCodes) {
+  const char* letters = "qwertyuiopasdfghjklzxcvbnm";
+  const std::uint8_t codes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+  std::vector<Case> cases;
+  for (int i = 0; i < 26; ++i) {
+    cases.push_back({std::string("\x1b") + letters[i], {X(codes[i])}});
+    if (letters[i] != 'o')  // ESC O starts a sequence: below
+      cases.push_back({std::string("\x1b") + char(letters[i] - 32), {X(codes[i])}});  // with Shift
+  }
+  ExpectDecodes(cases);
+  // ESC O alone, once the timeout has passed, is Alt+Shift+O.
+  const DecodedInput altO = DecodeInput("\x1bO", false);
+  EXPECT_TRUE(altO.outcome == DecodedInput::Outcome::Event && Same(altO.event, X(24)));
+}
+
+TEST(KeyDecoder, PlainAndControlKeys) {
+  ExpectDecodes({
+      {"a", {K('a')}}, {";", {K(59)}}, {"H", {K(72)}}, {" ~", {K(' '), K('~')}},
+      {"\r", {K(13)}}, {"\n", {K(10)}}, {"\t", {K(9)}}, {"\x7f", {K(8)}}, {"\x08", {K(127)}},
+      {"\x05\x19", {K(5), K(25)}}, {"\x1e", {K(30)}}, {"\x1c", {K(28)}}, {"\x00", {}},
+      // keypad in application mode
+      {"\x1bOM", {K(13)}}, {"\x1bOp", {K('0')}}, {"\x1bOy", {K('9')}}, {"\x1bOk", {K('+')}},
+      {"\x1bOo", {K('/')}},
+  });
+}
+
+TEST(KeyDecoder, BackspaceFollowsTheTerminalsEraseCharacter) {
+  KeyDecoderOptions eraseIsCtrlH;
+  eraseIsCtrlH.backspaceByte = 0x08;
+  ExpectDecodes({{"\x08", {K(8)}}, {"\x7f", {K(127)}}}, eraseIsCtrlH);
+}
+
+TEST(KeyDecoder, TypedUtf8CharactersBecomeCodePage437) {
+  ExpectDecodes({
+      {"\xC3\xA9", {K(0x82)}},                  // é
+      {"\xC3\xBC\xC3\xB1", {K(0x81), K(0xA4)}},  // üñ
+      {"\xC2\xB0", {K(0xF8)}},                  // °
+      {"\xE2\x95\x94", {K(0xC9)}},              // ╔ (pasted)
+      {"\xE2\x82\xAC", {}},                     // € has no code: dropped
+      {"\xF0\x9F\x98\x80x", {K('x')}},          // an emoji is dropped whole
+      {"\xE2\x98\xBA", {}},                     // ☺ is not Ctrl+A
+      {"\xC1\xA9", {}}, {"\xFF", {}}, {"\x80z", {K('z')}},  // invalid bytes
+      {"\xC3" "a", {K('a')}},                   // a broken character does not eat the next key
+      {"\x1b\xC3\xA9", {}},                     // Alt+é
+  });
+}
+
+TEST(KeyDecoder, LeftButtonMouseReports) {
+  ExpectDecodes({
+      {"\x1b[<0;13;7M", {Down(13, 7)}},
+      {"\x1b[<0;13;7m", {Up(13, 7)}},
+      {"\x1b[<0;80;25M\x1b[<0;80;25m", {Down(80, 25), Up(80, 25)}},
+      {"\x1b[<4;2;3M", {Down(2, 3)}},   // with Shift
+      {"\x1b[<16;2;3m", {Up(2, 3)}},    // with Ctrl
+      {"\x1b[<2;5;5M\x1b[<2;5;5m", {}},  // right button
+      {"\x1b[<1;5;5M", {}},              // middle button
+      {"\x1b[<32;6;5M", {}},             // dragging
+      {"\x1b[<35;6;5M", {}},             // moving without a button
+      {"\x1b[<64;5;5M", {}},             // wheel
+      {"\x1b[<0;5M", {}},                // too few numbers
+      {"\x1b[M !!\x1b[M#!!", {Down(1, 1), Up(1, 1)}},  // the old byte form
+      {"\x1b[M\"!!", {}},
+      {"\x1b[M`!!", {}},
+  });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+  ExpectDecodes({
+      {"\x1b[?1;2c", {}},          // a device attribute reply
+      {"\x1b[200~", {}},           // paste marker
+      {"\x1b[I\x1b[O", {}},        // focus in and out
+      {"\x1b[99x", {}},            // unknown final
+      {"\x1b[P", {}},              // bare CSI P is not F1
+      {"\x1b[[Zq", {K('q')}},      // unknown Linux console form
+      {"\x1bOZ", {}},
+      {"\x1b""1", {}},             // Alt+digit
+      {"\x1b\x7f", {}},            // Alt+Backspace
+      {"\x1b[1;5\x1b[A", {X(72)}},  // a sequence broken off by the next key
+      {"\x1b[" + std::string(80, '9') + "~", {}},  // overlong: dropped, not leaked
+  });
+}
+
+TEST(KeyDecoder, EscAloneWaitsThenCountsAsEsc) {
+  for (const char* start : {"\x1b", "\x1b[", "\x1b[1;", "\x1b[<0;12", "\x1bO", "\x1b[[", "\x1b[M!",
+                            "\xC3", "\xE2\x95", "\x1b\xC3"}) {
+    const DecodedInput waiting = DecodeInput(start, true);
+    EXPECT_EQ(waiting.outcome, DecodedInput::Outcome::NeedMore) << Printable(start);
+  }
+  // After the timeout: ESC is the Esc key; a cut-off sequence goes as a whole.
+  const DecodedInput esc = DecodeInput("\x1b", false);
+  EXPECT_EQ(esc.outcome, DecodedInput::Outcome::Event);
+  EXPECT_TRUE(Same(esc.event, K(27)));
+  for (const char* cut : {"\x1b[", "\x1b[1;", "\x1b[<0;12", "\xE2\x95"}) {
+    const DecodedInput gone = DecodeInput(cut, false);
+    EXPECT_EQ(gone.outcome, DecodedInput::Outcome::Ignored) << Printable(cut);
+    EXPECT_EQ(gone.length, std::string(cut).size()) << Printable(cut);
+  }
+}
+
+TEST(KeyDecoder, BatchStopsInFrontOfAnUnfinishedSequence) {
+  const std::string bytes = "ab\x1b[1";
+  DecodedBatch batch = DecodeAll(bytes, true);
+  EXPECT_EQ(batch.consumed, 2u);
+  ASSERT_EQ(batch.events.size(), 2u);
+  // The rest arrives: the whole key is decoded, never half of it as text.
+  batch = DecodeAll(bytes.substr(batch.consumed) + "5~", true);
+  EXPECT_EQ(batch.consumed, 5u);
+  ASSERT_EQ(batch.events.size(), 1u);
+  EXPECT_TRUE(Same(batch.events[0], X(63)));
+  // Esc pressed twice, and Esc followed by a real sequence.
+  batch = DecodeAll("\x1b\x1b", true);
+  EXPECT_EQ(batch.consumed, 1u);  // the second may still start a sequence
+  ASSERT_EQ(batch.events.size(), 1u);
+  EXPECT_TRUE(Same(batch.events[0], K(27)));
+  batch = DecodeAll("\x1b\x1b", false);
+  ASSERT_EQ(batch.events.size(), 2u);
+  EXPECT_TRUE(Same(batch.events[1], K(27)));
+  ExpectDecodes({{"\x1b\x1b[A", {K(27), X(72)}}});
+}
+
+}  // namespace
+}  // namespace pn
