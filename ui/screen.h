@@ -13,7 +13,8 @@ enum Color : std::uint8_t {
 };
 
 // Module start-up (start-up colours from the cell under the cursor, cursor
-// off, empty saved-screen stack) and its exit action (cursor on, start-up colours).
+// off, empty saved-screen stack) and its exit action (cursor on, start-up
+// colours), which the program runs when it ends.
 void ScreenInit();
 void ScreenExit();
 
@@ -36,7 +37,7 @@ void SaveScreen();
 void RestoreScreen();
 
 // The console operations beneath.
-void WriteRepeated(char character, int count);  // at the cursor, current colours
+void WriteRepeated(char character, int count);  // at the cursor, current colours; the cursor stays
 void CursorOn();
 void CursorOff();
 void SetCursorShape(int startLine, int endLine);

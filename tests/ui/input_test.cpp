@@ -1,0 +1,157 @@
+#include "ui/input.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/memory_console.h"
+
+namespace pn {
+namespace {
+
+class InputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InputInit();
+    DetectMouse();
+  }
+  ScopedMemoryConsole console;
+};
+
+TEST_F(InputTest, ExtendedFlagSeparatesScanCodesFromCharacters) {
+  console->Key(key::kF1, true).Key(';').Key(30).Key(30, true);
+  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_TRUE(Input().extended);
+  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_FALSE(Input().extended);
+  EXPECT_EQ(ReadKey(), key::kEnter);  // Ctrl+^
+  EXPECT_FALSE(Input().extended);
+  EXPECT_EQ(ReadKey(), 30);  // Alt+A stays
+  EXPECT_TRUE(Input().extended);
+}
+
+TEST_F(InputTest, TypeAheadIsDiscarded) {
+  console->TypeAhead('x').TypeAhead(key::kDown, true).Key('y');
+  EXPECT_EQ(ReadKey(), 'y');
+  EXPECT_TRUE(console->ScriptDone());
+}
+
+TEST_F(InputTest, PushedKeysComeFirstAndKeepTheClickFlag) {
+  console->Click(3, 4).Key('z');
+  EXPECT_EQ(ReadKey(), key::kMouseClick);
+  ASSERT_TRUE(Input().mouseClick);
+  PushKey(key::kDown, true);
+  PushKey('a', false);
+  console->TypeAhead('q');  // discarded, pushed keys are not
+  EXPECT_EQ(ReadKey(), key::kDown);
+  const int waits = console->Waits();
+  EXPECT_TRUE(Input().extended);
+  EXPECT_TRUE(Input().mouseClick);
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_FALSE(Input().extended);
+  EXPECT_EQ(console->Waits(), waits);  // pushed keys do not wait
+  EXPECT_EQ(ReadKey(), 'z');
+  EXPECT_FALSE(Input().mouseClick);  // cleared by the new wait
+}
+
+TEST_F(InputTest, QueueHoldsFifteenKeys) {
+  for (int i = 1; i <= 16; ++i) PushKey(static_cast<std::uint8_t>('A' + i - 1), false);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(ReadKey(), 'A' + i - 1);
+  console->Key('!');
+  EXPECT_EQ(ReadKey(), '!');  // the sixteenth was dropped
+  // The queue wraps around and fills again after being drained.
+  for (int i = 0; i < 15; ++i) PushKey(static_cast<std::uint8_t>('a' + i), true);
+  PushKey('X', false);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(ReadKey(), 'a' + i);
+}
+
+TEST_F(InputTest, ClickReportsTheReleaseCell) {
+  console->ButtonDown(13, 7).ButtonUp(14, 8);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(Input().extended);
+  EXPECT_TRUE(Input().mouseClick);
+  EXPECT_EQ(Input().mouseColumn, 14);
+  EXPECT_EQ(Input().mouseRow, 8);
+}
+
+TEST_F(InputTest, KeyWhileTheButtonIsHeldCancelsTheClick) {
+  console->ButtonDown(5, 5).Key('k').ButtonUp(5, 5).Key('m');
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_FALSE(Input().mouseClick);
+  EXPECT_FALSE(Input().extended);
+  // The button was still down when this wait began, so its release clicks.
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(Input().mouseClick);
+}
+
+// A console whose first events are already waiting when ReadKey is called.
+class TypedAheadConsole : public Console {
+ public:
+  std::deque<InputEvent> waiting, later;
+  bool EventWaiting() override { return !waiting.empty(); }
+  InputEvent WaitEvent() override {
+    std::deque<InputEvent>& from = waiting.empty() ? later : waiting;
+    if (from.empty()) throw ScriptExhausted();
+    const InputEvent event = from.front();
+    from.pop_front();
+    return event;
+  }
+  bool HasMouse() const override { return true; }
+  void Tone() override {}
+};
+
+InputEvent Mouse(InputEvent::Kind kind, int column, int row) {
+  return InputEvent{kind, 0, false, column, row};
+}
+
+TEST(InputTypeAhead, APressAlreadyWaitingStillClicksOnRelease) {
+  TypedAheadConsole console;
+  SetActiveConsole(&console);
+  InputInit();
+  DetectMouse();
+  console.waiting = {Mouse(InputEvent::Kind::ButtonDown, 2, 2), InputEvent{}};
+  console.later = {Mouse(InputEvent::Kind::ButtonUp, 4, 6)};
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(Input().mouseClick);
+  EXPECT_EQ(Input().mouseColumn, 4);
+  EXPECT_EQ(Input().mouseRow, 6);
+
+  // A whole click typed ahead is gone like any other type-ahead.
+  console.waiting = {Mouse(InputEvent::Kind::ButtonDown, 2, 2),
+                     Mouse(InputEvent::Kind::ButtonUp, 2, 2)};
+  console.later = {Mouse(InputEvent::Kind::ButtonUp, 3, 3),
+                   InputEvent{InputEvent::Kind::Key, 'b', false, 1, 1}};
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_FALSE(Input().mouseClick);
+  SetActiveConsole(nullptr);
+}
+
+TEST_F(InputTest, MouseEventsAreIgnoredWithoutAMouse) {
+  console->SetMouse(false);
+  DetectMouse();
+  EXPECT_FALSE(Input().mousePresent);
+  console->Click(3, 3).Key('x');
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_FALSE(Input().mouseClick);
+}
+
+TEST(AltKeys, ScanCodesAndLetters) {
+  struct Case {
+    char letter;
+    std::uint8_t code;
+  };
+  const Case cases[] = {{'E', 18}, {'P', 25}, {'A', 30}, {'D', 32}, {'F', 33}, {'G', 34},
+                        {'X', 45}, {'C', 46}, {'Q', 16}, {'L', 38}, {'M', 50}, {'Z', 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letter);
+    EXPECT_EQ(AltScanCode(c.letter), c.code);
+    EXPECT_EQ(AltScanCode(static_cast<char>(c.letter - 'A' + 'a')), c.code);
+    EXPECT_EQ(LetterOfAltScanCode(c.code), c.letter);
+  }
+  EXPECT_EQ(AltScanCode('1'), 0);
+  EXPECT_EQ(LetterOfAltScanCode(26), 0);
+  EXPECT_EQ(LetterOfAltScanCode(59), 0);
+}
+
+}  // namespace
+}  // namespace pn
