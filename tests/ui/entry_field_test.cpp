@@ -1,0 +1,228 @@
+#include "ui/entry_field.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/memory_console.h"
+#include "ui/colors.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace pn {
+namespace {
+
+class EntryFieldTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ScreenInit();
+    InputInit();
+    DetectMouse();
+    EntryInit();
+    SetColors(kYellow, kBlack);
+  }
+  void TearDown() override { ScreenExit(); }
+
+  std::string Field(int column, int row, int width) {
+    return console->TextAt(column, row, width);
+  }
+
+  ScopedMemoryConsole console;
+};
+
+TEST_F(EntryFieldTest, TypingAndEditingKeys) {
+  struct Case {
+    const char* name;
+    const char* initial;
+    std::function<void(MemoryConsole&)> script;
+    const char* result;  // the buffer, padded to the width
+    std::uint8_t key;
+    int endPosition;
+  };
+  const Case cases[] = {
+      {"insert at start", "bc", [](MemoryConsole& c) { c.Text("a").Key(key::kEnter); },
+       "abc       ", key::kEnter, 1},
+      {"end then type", "ab", [](MemoryConsole& c) { c.Key(key::kEnd, true).Text("c").Key(key::kTab); },
+       "abc       ", key::kTab, 3},
+      {"end in a blank field", "", [](MemoryConsole& c) { c.Key(key::kEnd, true).Key(key::kEsc); },
+       "          ", key::kEsc, 0},
+      {"end on an occupied last position", "abcdefghij",
+       [](MemoryConsole& c) { c.Key(key::kEnd, true).Key(key::kEsc); }, "abcdefghij", key::kEsc, 9},
+      {"backspace and delete", "abcd",
+       [](MemoryConsole& c) {
+         c.Key(key::kRight, true).Key(key::kRight, true).Key(key::kBackspace).Key(key::kDel, true)
+             .Key(key::kEnter);
+       },
+       "ad        ", key::kEnter, 1},
+      {"backspace at 0 does nothing", "ab", [](MemoryConsole& c) { c.Key(key::kBackspace).Key(key::kEnter); },
+       "ab        ", key::kEnter, 0},
+      {"ctrl+y deletes to the end", "abcdef",
+       [](MemoryConsole& c) { c.Key(key::kRight, true).Key(key::kRight, true).Key(25).Key(key::kEnter); },
+       "ab        ", key::kEnter, 2},
+      {"home and left", "xyz",
+       [](MemoryConsole& c) {
+         c.Key(key::kEnd, true).Key(key::kHome, true).Key(key::kLeft, true).Text("w").Key(key::kEnter);
+       },
+       "wxyz      ", key::kEnter, 1},
+      {"other extended keys end the field", "ab", [](MemoryConsole& c) { c.Key(key::kDown, true); },
+       "ab        ", key::kDown, 0},
+      {"non-printable characters are ignored", "ab",
+       [](MemoryConsole& c) { c.Key(1).Key(200).Key(key::kEnter); }, "ab        ", key::kEnter, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text<12> buffer;
+    Assign(c.initial, buffer);
+    c.script(*console);
+    EXPECT_EQ(TextField(buffer, 10, 5, 3), c.key);
+    EXPECT_EQ(buffer.view(), c.result);
+    EXPECT_EQ(Field(5, 3, 10), std::string(c.result));
+    EXPECT_EQ(Entry().endPosition, c.endPosition);
+    EXPECT_TRUE(console->ScriptDone());
+  }
+}
+
+TEST_F(EntryFieldTest, FieldEndsByItselfPastTheLastPosition) {
+  Text<5> buffer;
+  console->Text("abcde");
+  EXPECT_EQ(TextField(buffer, 5, 1, 1), key::kEnter);
+  EXPECT_EQ(std::string(buffer.chars, 5), "abcde");
+  EXPECT_EQ(Entry().endPosition, 5);
+
+  Assign("ab", buffer);
+  Entry().startPosition = 4;
+  console->Key(key::kRight, true);
+  EXPECT_EQ(TextField(buffer, 5, 1, 1), key::kEnter);
+  EXPECT_TRUE(Input().extended);  // still from Right
+}
+
+TEST_F(EntryFieldTest, InsertModeCutsAFullFieldAndInsTogglesForLaterFields) {
+  Text<8> buffer;
+  Assign("abcde", buffer);
+  console->Text("X").Key(key::kEnter);
+  TextField(buffer, 5, 1, 1);
+  EXPECT_EQ(buffer.view(), "Xabcd");  // the last character falls off
+
+  console->Key(key::kIns, true)
+      .Then([](const MemoryConsole& c) {
+        EXPECT_EQ(c.CursorStartLine(), 6);  // underline while overwriting
+        EXPECT_TRUE(c.CursorVisible());
+      })
+      .Text("Y")
+      .Key(key::kEnter);
+  TextField(buffer, 5, 1, 1);
+  EXPECT_EQ(buffer.view(), "Yabcd");
+  EXPECT_FALSE(Entry().insertMode);
+
+  console->Then([](const MemoryConsole& c) { EXPECT_EQ(c.CursorStartLine(), 6); })
+      .Text("Z")
+      .Key(key::kIns, true)
+      .Then([](const MemoryConsole& c) {
+        EXPECT_EQ(c.CursorStartLine(), 2);  // half block while inserting
+        EXPECT_EQ(c.CursorEndLine(), 7);
+      })
+      .Text("W")
+      .Key(key::kEnter);
+  TextField(buffer, 5, 1, 1);
+  EXPECT_EQ(buffer.view(), "ZWabc");
+  EXPECT_TRUE(Entry().insertMode);
+}
+
+TEST_F(EntryFieldTest, LongTextIsKeptUntilInsertedInto) {
+  Text<12> buffer;
+  Assign("0123456789", buffer);
+  console->Key(key::kRight, true).Key(key::kEnter);
+  TextField(buffer, 6, 1, 1);
+  EXPECT_EQ(buffer.view(), "0123456789");
+  console->Text("x").Key(key::kEnter);
+  TextField(buffer, 6, 1, 1);
+  EXPECT_EQ(buffer.view(), "x01234");
+}
+
+TEST_F(EntryFieldTest, CursorDuringAndAfterTheField) {
+  SetCursorShape(5, 6);
+  Text<6> buffer;
+  Assign("ab", buffer);
+  console->Key(key::kRight, true).Then([](const MemoryConsole& c) {
+    EXPECT_TRUE(c.CursorVisible());
+    EXPECT_EQ(c.CursorColumn(), 11);
+    EXPECT_EQ(c.CursorRow(), 4);
+    EXPECT_EQ(c.Attribute(10, 4), 0x0E);
+  }).Key(key::kEsc);
+  TextField(buffer, 6, 10, 4);
+  EXPECT_FALSE(console->CursorVisible());
+  EXPECT_EQ(console->CursorRow(), 25);
+  EXPECT_EQ(console->CursorColumn(), 1);
+  EXPECT_EQ(console->CursorStartLine(), 5);
+  EXPECT_EQ(console->CursorEndLine(), 6);
+}
+
+TEST_F(EntryFieldTest, UppercaseModeAndExitTables) {
+  Text<6> buffer;
+  Entry().uppercase = true;
+  console->Text("ab").Key(key::kEnter);
+  TextField(buffer, 6, 1, 1);
+  EXPECT_EQ(buffer.view(), "AB    ");
+  Entry().uppercase = false;
+
+  Assign("ab", buffer);
+  Assign("KM", Entry().exitScanCodes);  // 75 Left, 77 Right
+  Assign("/", Entry().exitCharacters);
+  console->Key(key::kLeft, true);
+  EXPECT_EQ(TextField(buffer, 6, 1, 1), key::kLeft);
+  console->Text("/");
+  EXPECT_EQ(TextField(buffer, 6, 1, 1), '/');
+  EXPECT_EQ(buffer.view(), "ab    ");
+}
+
+TEST_F(EntryFieldTest, MouseClickEndsTheField) {
+  Text<6> buffer;
+  console->Text("a").Click(40, 20);
+  EXPECT_EQ(TextField(buffer, 6, 1, 1), key::kMouseClick);
+  EXPECT_TRUE(Input().mouseClick);
+  EXPECT_TRUE(Input().extended);
+  EXPECT_EQ(buffer.view(), "a     ");
+}
+
+TEST_F(EntryFieldTest, NumberFieldReplacesAndRemovesSpaces) {
+  Text<10> buffer;
+  Assign("150", buffer);
+  console->Key(key::kRight, true).Key(key::kRight, true).Text("7").Then([](const MemoryConsole& c) {
+    EXPECT_EQ(c.TextAt(1, 2, 6), "7     ");
+  }).Key(key::kEnter);
+  EXPECT_EQ(NumberField(buffer, 6, 1, 2), key::kEnter);
+  EXPECT_EQ(buffer.view(), "7");
+
+  Assign("", buffer);
+  console->Text(" 1 2").Key(key::kEnter);
+  NumberField(buffer, 6, 1, 2);
+  EXPECT_EQ(buffer.view(), "12");
+
+  Assign("42", buffer);
+  console->Text("Q");
+  EXPECT_EQ(NumberField(buffer, 6, 1, 2), 'Q');
+  EXPECT_FALSE(Input().extended);
+  EXPECT_EQ(buffer.view(), "42");
+
+  Assign("3", buffer);
+  console->Key(key::kDel, true).Text("-1,5.").Key(key::kEnter);  // the first entry still replaces
+  NumberField(buffer, 6, 1, 2);
+  EXPECT_EQ(buffer.view(), "-1,5.");
+}
+
+TEST(Colors, ColourAndMonochromeSets) {
+  UseMonoSet();
+  EXPECT_EQ(AccentColors().foreground, kBlack);
+  EXPECT_EQ(AccentColors().background, kLightGray);
+  EXPECT_EQ(PlainBarColors().foreground, kBlack);
+  EXPECT_EQ(PlainBarColors().background, kLightGray);
+  UseColorSet();
+  EXPECT_EQ(AccentColors().foreground, kWhite);
+  EXPECT_EQ(AccentColors().background, kRed);
+  EXPECT_EQ(PlainBarColors().foreground, kBlack);
+  EXPECT_EQ(PlainBarColors().background, kLightGray);
+}
+
+}  // namespace
+}  // namespace pn

@@ -1,0 +1,157 @@
+#include "ui/entry_field.h"
+
+#include <algorithm>
+
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace pn {
+
+namespace {
+
+EntrySettings settings;
+
+// Only the first 9 positions of an exit table count.
+bool InExitTable(const Text<10>& table, std::uint8_t code) {
+  const std::string_view entries = table.view().substr(0, 9);
+  return entries.find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+bool IsNumberCharacter(std::uint8_t c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == ' ';
+}
+
+std::size_t Width(int width) { return static_cast<std::size_t>(std::max(width, 0)); }
+
+void Show(std::span<char> buffer, int width, int column, int row) {
+  PadRight(buffer, Width(width));
+  WriteAt(column, row, TextOf(buffer));
+}
+
+// Position just behind the last non-space character, at 0 in a blank field
+// and on the last position when that is occupied.
+int EndPosition(std::string_view text, int width) {
+  auto at = [&](int i) { return i < static_cast<int>(text.size()) ? text[i] : ' '; };
+  int pos = width - 1;
+  while (pos > 0 && at(pos) == ' ') --pos;
+  if (pos < width - 1 && at(pos) != ' ') ++pos;
+  return pos;
+}
+
+class LineEditor {
+ public:
+  LineEditor(std::span<char> buffer, int width, bool anyPrintable)
+      : buffer_(buffer), width_(width), anyPrintable_(anyPrintable) {}
+
+  // Applies one key; false when the key ends the field.
+  bool Apply(std::uint8_t c, bool extended) {
+    return extended ? ApplyScanCode(c) : ApplyCharacter(c);
+  }
+  int pos = 0;
+
+ private:
+  bool ApplyScanCode(std::uint8_t c) {
+    if (InExitTable(settings.exitScanCodes, c)) return false;
+    switch (c) {
+      case key::kIns: settings.insertMode = !settings.insertMode; return true;
+      case key::kDel: if (pos < width_) Delete(buffer_, Index(), 1); return true;
+      case key::kHome: pos = 0; return true;
+      case key::kEnd: pos = EndPosition(TextOf(buffer_), width_); return true;
+      case key::kLeft: if (pos > 0) --pos; return true;
+      case key::kRight: if (pos < width_) ++pos; return true;
+      default: return false;  // Shift+Tab, Up, Down, PgUp, PgDn, F-keys, Alt keys, a click
+    }
+  }
+
+  bool ApplyCharacter(std::uint8_t c) {
+    if (InExitTable(settings.exitCharacters, c)) return false;
+    switch (c) {
+      case 0: case key::kTab: case key::kEnter: case key::kEsc: return false;
+      case 5: case 25: case key::kCtrlBackspace:  // Ctrl+E, Ctrl+Y
+        Delete(buffer_, Index(), TextOf(buffer_).size());
+        return true;
+      case key::kBackspace:
+        if (pos > 0) {
+          --pos;
+          Delete(buffer_, Index(), 1);
+        }
+        return true;
+      default: break;
+    }
+    if (c < 32 || c > 126) return true;  // ignored
+    const bool acceptable = anyPrintable_ || IsNumberCharacter(c);
+    if (!acceptable) return false;
+    if (pos < width_) Enter(static_cast<char>(c));
+    return true;
+  }
+
+  void Enter(char c) {
+    if (!anyPrintable_ && firstEntry_) Assign("", buffer_);  // a new number replaces the old
+    firstEntry_ = false;
+    if (!settings.insertMode) Delete(buffer_, Index(), 1);
+    Insert(std::string_view(&c, 1), buffer_, Index());
+    if (settings.insertMode && TextOf(buffer_).size() > Width(width_))
+      buffer_[Width(width_)] = '\0';
+    ++pos;
+  }
+
+  std::size_t Index() const { return static_cast<std::size_t>(pos); }
+
+  std::span<char> buffer_;
+  int width_;
+  bool anyPrintable_;
+  bool firstEntry_ = true;
+};
+
+}  // namespace
+
+EntrySettings& Entry() { return settings; }
+
+void EntryInit() { settings = EntrySettings{}; }
+
+std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable) {
+  width = std::max(1, std::min(width, static_cast<int>(buffer.size())));
+  int savedStart = 0, savedEnd = 0;
+  GetCursorShape(savedStart, savedEnd);
+  CursorOn();
+  LineEditor editor(buffer, width, anyPrintable);
+  editor.pos = std::clamp(settings.startPosition, 0, width);
+  std::uint8_t c = 0;
+  for (;;) {
+    if (settings.insertMode)
+      SetCursorShape(2, 7);
+    else
+      SetCursorShape(6, 7);
+    Show(buffer, width, column, row);
+    GotoXY(column + editor.pos, row);
+    c = ReadKey();
+    const bool extended = Input().extended;
+    // Only characters: scan codes in the letter range (Ctrl+Left 115, ...)
+    // must not turn into other keys.
+    if (settings.uppercase && !extended && c >= 'a' && c <= 'z')
+      c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    if (!editor.Apply(c, extended)) break;
+    if (editor.pos == width) {  // moved past the last position: as if Enter
+      c = key::kEnter;
+      break;
+    }
+  }
+  settings.endPosition = editor.pos;
+  Show(buffer, width, column, row);
+  GotoXY(1, 26);
+  SetCursorShape(savedStart, savedEnd);
+  CursorOff();
+  return c;
+}
+
+std::uint8_t TextField(std::span<char> buffer, int width, int column, int row) {
+  return EditLine(buffer, width, column, row, true);
+}
+
+std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row) {
+  const std::uint8_t c = EditLine(buffer, width, column, row, false);
+  RemoveSpaces(buffer);
+  return c;
+}
+
+}  // namespace pn
