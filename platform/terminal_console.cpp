@@ -1,0 +1,408 @@
+#include "platform/terminal_console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace pn {
+
+// From terminal_colors.cpp: the colour count terminfo gives for the terminal, or 0.
+int TerminfoColorCount(int fd);
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The terminal session. Signal handlers restore the terminal, so everything
+// they touch lives here, in plain static storage, and is used only through
+// async-signal-safe calls (write, tcsetattr, sigaction, raise).
+
+struct Mode {
+  const char* on;
+  const char* off;
+};
+
+constexpr Mode kModes[] = {
+    {"\x1b[?1049h", "\x1b[?1049l"},                         // alternate screen
+    {"\x1b[?7l", "\x1b[?7h"},                               // no autowrap: writes stop at the edge
+    {"\x1b[?25l", "\x1b[?25h"},                             // cursor hidden until a field shows it
+    {"\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},  // button press and release, SGR form
+    {"\x1b[?1036h", "\x1b[?1036l"},                         // xterm: Alt+key as ESC and the key
+    {"", "\x1b[0 q"},                                       // the user's cursor shape back
+    {"", "\x1b[0m"},                                        // the user's colours back
+};
+constexpr int kModeCount = sizeof kModes / sizeof kModes[0];
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kHandledSignalCount = std::size(kFatalSignals) + 3;  // and SIGTSTP, SIGCONT, SIGWINCH
+
+// What the wake-up pipe carries from a signal handler to the wait.
+constexpr char kResized = 'W';
+constexpr char kResumed = 'R';
+
+struct Session {
+  bool open = false;
+  int input = STDIN_FILENO;
+  int output = STDOUT_FILENO;
+  termios saved{};
+  termios raw{};
+  int wakePipe[2] = {-1, -1};
+  // The modes switched on, in order; restoring undoes them backwards.
+  volatile sig_atomic_t rawInput = 0;
+  volatile sig_atomic_t modesOn = 0;
+  struct sigaction previous[kHandledSignalCount]{};
+  int handled[kHandledSignalCount]{};
+  int handledCount = 0;
+};
+
+Session session;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal is gone; nothing more can be shown
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
+
+void EnterTerminal() {
+  if (::tcsetattr(session.input, TCSAFLUSH, &session.raw) == 0) session.rawInput = 1;
+  for (int i = session.modesOn; i < kModeCount; ++i) {
+    WriteText(session.output, kModes[i].on);
+    session.modesOn = i + 1;
+  }
+}
+
+void RestoreTerminal() {
+  while (session.modesOn > 0) {
+    session.modesOn = session.modesOn - 1;
+    WriteText(session.output, kModes[session.modesOn].off);
+  }
+  if (session.rawInput) {
+    ::tcsetattr(session.input, TCSANOW, &session.saved);
+    session.rawInput = 0;
+  }
+}
+
+void Wake(char reason) {
+  if (session.wakePipe[1] >= 0) {
+    const ssize_t ignored = ::write(session.wakePipe[1], &reason, 1);
+    (void)ignored;  // a full pipe has a wake-up in it already
+  }
+}
+
+void OnFatalSignal(int signalNumber) {
+  RestoreTerminal();
+  // SA_RESETHAND has put the default action back: the signal now ends the
+  // program as it would have without us (when the handler returns, if blocked).
+  ::raise(signalNumber);
+}
+
+void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  RestoreTerminal();
+  InstallHandler(SIGTSTP, SIG_DFL, 0);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  InstallHandler(SIGTSTP, OnSuspend, SA_RESTART);
+  EnterTerminal();
+  Wake(kResumed);
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  Wake(kResumed);
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  const int savedErrno = errno;
+  Wake(kResized);
+  errno = savedErrno;
+}
+
+// Takes over a signal unless it was ignored when the program started (as
+// under nohup), remembering the previous action for when the console closes.
+void TakeOver(int signalNumber, void (*handler)(int), int flags) {
+  struct sigaction previous{};
+  ::sigaction(signalNumber, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;
+  session.handled[session.handledCount] = signalNumber;
+  session.previous[session.handledCount] = previous;
+  ++session.handledCount;
+  InstallHandler(signalNumber, handler, flags);
+}
+
+void InstallSignalHandlers() {
+  session.handledCount = 0;
+  for (int signalNumber : kFatalSignals) TakeOver(signalNumber, OnFatalSignal, SA_RESETHAND);
+  TakeOver(SIGTSTP, OnSuspend, SA_RESTART);
+  TakeOver(SIGCONT, OnContinue, SA_RESTART);
+  TakeOver(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void RemoveSignalHandlers() {
+  for (int i = 0; i < session.handledCount; ++i)
+    ::sigaction(session.handled[i], &session.previous[i], nullptr);
+  session.handledCount = 0;
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+// Raw input: every key as it is pressed, no echo, no translation, 8-bit
+// clean. Ctrl+C and Ctrl+Z keep their signals; Ctrl+\, Ctrl+S, Ctrl+Q and
+// Ctrl+V become keys like the other Ctrl+letters.
+termios RawMode(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// The terminal is UTF-8 from now on. Numbers keep the C form, so that
+// reading and writing them never depends on the user's locale.
+void SetUpUtf8Locale() {
+  if (std::setlocale(LC_ALL, "") == nullptr ||
+      std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_ALL, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+ColorDepth DetectColorDepth(int fd) {
+  if (TerminfoColorCount(fd) >= 16) return ColorDepth::Sixteen;
+  const char* colorTerm = std::getenv("COLORTERM");
+  if (colorTerm != nullptr && *colorTerm != '\0') return ColorDepth::Sixteen;
+  return ColorDepth::Eight;
+}
+
+[[noreturn]] void TerminalLost() {
+  RestoreTerminal();
+  std::exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+std::string TooSmallMessage(int columns, int rows) {
+  return "The terminal must be at least 80 x 25 characters; it is " + std::to_string(columns) +
+         " x " + std::to_string(rows) +
+         ". Please make the window larger, or press Ctrl+C to end the program.";
+}
+
+std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot) {
+  if (session.open) {
+    whyNot = "the terminal is in use by another console";
+    return nullptr;
+  }
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    whyNot = "this program needs a terminal: its input and output must not be redirected";
+    return nullptr;
+  }
+  SetUpUtf8Locale();
+  session.input = STDIN_FILENO;
+  session.output = STDOUT_FILENO;
+  if (::tcgetattr(session.input, &session.saved) != 0) {
+    whyNot = std::string("the terminal settings cannot be read: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (::pipe2(session.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    whyNot = std::string("cannot wait for terminal input: ") + std::strerror(errno);
+    return nullptr;
+  }
+  session.raw = RawMode(session.saved);
+  session.open = true;
+
+  const std::uint8_t backspace = session.saved.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+  std::unique_ptr<TerminalConsole> console(
+      new TerminalConsole(DetectColorDepth(session.output), backspace));
+
+  static bool exitActionRegistered = false;
+  if (!exitActionRegistered) exitActionRegistered = std::atexit(RestoreAtExit) == 0;
+  InstallSignalHandlers();
+  EnterTerminal();
+  console->UpdateSize();
+  return console;
+}
+
+TerminalConsole::TerminalConsole(ColorDepth depth, std::uint8_t backspaceByte) : depth_(depth) {
+  decoderOptions_.backspaceByte = backspaceByte;
+  for (auto& row : cells_)
+    for (auto& cell : row) cell = Cell{' ', 0x07};
+}
+
+TerminalConsole::~TerminalConsole() {
+  RestoreTerminal();
+  RemoveSignalHandlers();
+  for (int& fd : session.wakePipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  session.open = false;
+}
+
+void TerminalConsole::Send(const std::string& bytes) {
+  WriteAll(session.output, bytes.data(), bytes.size());
+}
+
+void TerminalConsole::Tone() { Send("\a"); }
+
+void TerminalConsole::UpdateSize() {
+  winsize size{};
+  if (::ioctl(session.output, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    terminalColumns_ = size.ws_col;
+    terminalRows_ = size.ws_row;
+  }
+  // Whatever was on the terminal may have moved or gone: draw it all again.
+  shownValid_ = false;
+  tooSmallShown_ = false;
+}
+
+void TerminalConsole::ShowTooSmall() {
+  if (tooSmallShown_) return;
+  // Word-wrapped to the width and centred both ways.
+  std::vector<std::string> lines;
+  std::string line;
+  const std::string message = TooSmallMessage(terminalColumns_, terminalRows_);
+  std::size_t start = 0;
+  while (start < message.size()) {
+    std::size_t end = message.find(' ', start);
+    if (end == std::string::npos) end = message.size();
+    const std::string word = message.substr(start, end - start);
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > terminalColumns_) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+
+  output_ = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  const int top = std::max(1, (terminalRows_ - static_cast<int>(lines.size())) / 2 + 1);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) <= terminalRows_; ++i) {
+    const int left = std::max(1, (terminalColumns_ - static_cast<int>(lines[i].size())) / 2 + 1);
+    output_ += "\x1b[" + std::to_string(top + i) + ";" + std::to_string(left) + "H" + lines[i];
+  }
+  Send(output_);
+  tooSmallShown_ = true;
+  shownValid_ = false;
+}
+
+void TerminalConsole::Show() {
+  if (terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows) {
+    ShowTooSmall();
+    return;
+  }
+  const TerminalImage wanted = ImageOf(*this);
+  output_.clear();
+  RenderFrame(shownValid_ ? &shown_ : nullptr, wanted, depth_, output_);
+  if (!output_.empty()) Send(output_);
+  shown_ = wanted;
+  shownValid_ = true;
+}
+
+void TerminalConsole::HandleSignalsReported() {
+  char reasons[64];
+  ssize_t got;
+  bool resized = false;
+  while ((got = ::read(session.wakePipe[0], reasons, sizeof reasons)) > 0)
+    for (ssize_t i = 0; i < got; ++i)
+      resized = resized || reasons[i] == kResized || reasons[i] == kResumed;
+  if (resized) UpdateSize();
+}
+
+void TerminalConsole::Decode(bool moreMayCome) {
+  const DecodedBatch batch = DecodeAll(input_, moreMayCome, decoderOptions_);
+  input_.erase(0, batch.consumed);
+  // While the screen cannot be shown, input is not for it: keys and clicks
+  // would act on a screen the user cannot see.
+  if (terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows) return;
+  for (const InputEvent& event : batch.events) {
+    const bool onScreen = event.kind == InputEvent::Kind::Key ||
+                          (event.column >= 1 && event.column <= kScreenColumns &&
+                           event.row >= 1 && event.row <= kScreenRows);
+    if (onScreen) events_.push_back(event);
+  }
+}
+
+void TerminalConsole::ReadInput(std::chrono::milliseconds timeout) {
+  pollfd fds[2] = {{session.input, POLLIN, 0}, {session.wakePipe[0], POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+  if (ready < 0 && errno != EINTR) TerminalLost();
+  if (ready > 0 && (fds[1].revents & POLLIN)) HandleSignalsReported();
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char bytes[4096];
+    const ssize_t got = ::read(session.input, bytes, sizeof bytes);
+    if (got > 0) {
+      input_.append(bytes, static_cast<std::size_t>(got));
+      lastInput_ = std::chrono::steady_clock::now();
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      TerminalLost();
+    }
+  }
+  if (!input_.empty())
+    Decode(std::chrono::steady_clock::now() - lastInput_ < kEscapeTimeout);
+}
+
+bool TerminalConsole::EventWaiting() {
+  ReadInput(std::chrono::milliseconds{0});
+  return !events_.empty();
+}
+
+InputEvent TerminalConsole::WaitEvent() {
+  for (;;) {
+    if (!events_.empty()) {
+      const InputEvent event = events_.front();
+      events_.pop_front();
+      return event;
+    }
+    Show();
+    // With the start of a sequence in hand, wait only until the escape
+    // timeout has passed; it then decodes as whatever it is on its own.
+    std::chrono::milliseconds timeout{-1};
+    if (!input_.empty()) {
+      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - lastInput_);
+      timeout = std::max(std::chrono::milliseconds{1},
+                         kEscapeTimeout - elapsed + std::chrono::milliseconds{1});
+    }
+    ReadInput(timeout);
+  }
+}
+
+}  // namespace pn

@@ -1,0 +1,76 @@
+// The console on a real terminal.
+//
+// The console holds the 80 x 25 cells; this backend only shows them: when the
+// program waits for input it sends the cells that changed since the last
+// wait, in one write. The screen sits at the top left of a larger terminal; a
+// smaller one shows a message instead until it is made large enough.
+//
+// Opening it switches the terminal to raw input, the alternate screen and
+// mouse reports; every mode switched on registers its undo, which runs when
+// the console closes, at exit, and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// SIGABRT (then the signal takes its default course). Ctrl+C interrupts and
+// Ctrl+Z suspends as in any terminal program; the screen comes back on resume.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_render.h"
+
+namespace pn {
+
+class TerminalConsole : public Console {
+ public:
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  bool EventWaiting() override;
+  InputEvent WaitEvent() override;
+  bool HasMouse() const override { return true; }
+  void Tone() override;
+
+  // Sends the screen now (WaitEvent does this by itself before it blocks).
+  void Show();
+
+  ColorDepth Depth() const { return depth_; }
+
+ private:
+  friend std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot);
+  TerminalConsole(ColorDepth depth, std::uint8_t backspaceByte);
+
+  // Reads what the terminal has sent, waiting at most `timeout` (0: not at
+  // all, negative: until something comes), and decodes it into events_.
+  void ReadInput(std::chrono::milliseconds timeout);
+  void Decode(bool moreMayCome);
+  void HandleSignalsReported();
+  void UpdateSize();
+  void ShowTooSmall();
+  void Send(const std::string& bytes);
+
+  ColorDepth depth_;
+  KeyDecoderOptions decoderOptions_;
+  std::string input_;  // bytes read but not yet decoded (the start of a sequence)
+  std::chrono::steady_clock::time_point lastInput_{};
+  std::deque<InputEvent> events_;
+  TerminalImage shown_;
+  bool shownValid_ = false;  // false: the terminal's contents are not known
+  int terminalColumns_ = kScreenColumns;
+  int terminalRows_ = kScreenRows;
+  bool tooSmallShown_ = false;
+  std::string output_;
+};
+
+// Opens the console on the terminal of standard input and output and sets up
+// a UTF-8 locale. Returns nullptr, with the reason in `whyNot`, when they are
+// not a terminal or a console is open already.
+std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot);
+
+// The text shown on a terminal smaller than 80 x 25, word-wrapped to `columns`.
+std::string TooSmallMessage(int columns, int rows);
+
+}  // namespace pn

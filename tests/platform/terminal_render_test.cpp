@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal_render.h"
+
+namespace pn {
+namespace {
+
+// Just enough of a terminal to replay what RenderFrame writes: cursor moves,
+// SGR colours, clearing, and UTF-8 glyphs written with autowrap off.
+class ReplayTerminal {
+ public:
+  TerminalImage image;
+  int column = 1, row = 1;
+  int attribute = 0x07;
+  bool cursorVisible = true;
+  bool cursorBlock = false;
+
+  void Replay(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      if (bytes[i] == '\x1b') {
+        ASSERT_EQ(bytes[i + 1], '[');
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        ASSERT_LT(end, bytes.size());
+        Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end + 1;
+        continue;
+      }
+      std::size_t length = 1;
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead >= 0xF0) length = 4;
+      else if (lead >= 0xE0) length = 3;
+      else if (lead >= 0xC0) length = 2;
+      Glyph(bytes.substr(i, length));
+      i += length;
+    }
+  }
+
+ private:
+  void Control(const std::string& parameters, char final) {
+    if (parameters.empty() && final == 'H') {
+      column = row = 1;
+    } else if (final == 'H') {
+      row = std::stoi(parameters.substr(0, parameters.find(';')));
+      column = std::stoi(parameters.substr(parameters.find(';') + 1));
+    } else if (final == 'J') {
+      for (auto& line : image.cells) line.fill(Cell{' ', 0x07});
+    } else if (final == 'm') {
+      Sgr(parameters);
+    } else if (parameters == "?25" && (final == 'h' || final == 'l')) {
+      cursorVisible = final == 'h';
+    } else if (final == 'q') {
+      cursorBlock = parameters == "1 ";
+    }
+  }
+
+  void Sgr(const std::string& parameters) {
+    static const int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    int foreground = 7, background = 0;
+    bool bold = false;
+    std::size_t start = 0;
+    while (start <= parameters.size()) {
+      const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+      const int n = std::stoi(parameters.substr(start, end - start));
+      if (n == 1) bold = true;
+      else if (n >= 30 && n <= 37) foreground = kPcOfAnsi[n - 30];
+      else if (n >= 90 && n <= 97) foreground = 8 + kPcOfAnsi[n - 90];
+      else if (n >= 40 && n <= 47) background = kPcOfAnsi[n - 40];
+      else if (n >= 100 && n <= 107) background = 8 + kPcOfAnsi[n - 100];
+      start = end + 1;
+    }
+    if (bold) foreground |= 8;
+    attribute = background << 4 | foreground;
+  }
+
+  void Glyph(const std::string& utf8) {
+    static const std::map<std::string, std::uint8_t> codes = [] {
+      std::map<std::string, std::uint8_t> m;
+      for (int c = 0; c < 256; ++c) m[std::string(Cp437Utf8(std::uint8_t(c)))] = std::uint8_t(c);
+      return m;
+    }();
+    ASSERT_TRUE(codes.count(utf8)) << "not a code page 437 glyph";
+    image.cells[row - 1][column - 1] = Cell{codes.at(utf8), std::uint8_t(attribute)};
+    if (column < kScreenColumns) ++column;
+  }
+};
+
+// 0x00 and 0x20 look the same on a terminal.
+TerminalImage AsShown(TerminalImage image) {
+  for (auto& line : image.cells)
+    for (Cell& cell : line)
+      if (cell.character == 0) cell.character = ' ';
+  return image;
+}
+
+void ExpectSameCells(const TerminalImage& a, const TerminalImage& b) {
+  for (int row = 0; row < kScreenRows; ++row)
+    for (int column = 0; column < kScreenColumns; ++column)
+      ASSERT_EQ(a.cells[row][column], b.cells[row][column])
+          << "at column " << column + 1 << ", row " << row + 1;
+}
+
+TerminalImage Blank() {
+  TerminalImage image;
+  for (auto& line : image.cells) line.fill(Cell{' ', 0x07});
+  return image;
+}
+
+TEST(TerminalRender, ColoursMapFromPcToAnsiNumbers) {
+  struct Case {
+    std::uint8_t attribute;
+    const char* sixteen;
+    const char* eight;
+  };
+  const Case cases[] = {
+      {0x07, "\x1b[0;37;40m", "\x1b[0;37;40m"},      // light grey on black
+      {0x1F, "\x1b[0;97;44m", "\x1b[0;1;37;44m"},    // white on blue
+      {0x4E, "\x1b[0;93;41m", "\x1b[0;1;33;41m"},    // yellow on red
+      {0x36, "\x1b[0;33;46m", "\x1b[0;33;46m"},      // brown on cyan
+      {0x52, "\x1b[0;32;45m", "\x1b[0;32;45m"},      // green on magenta
+      {0x08, "\x1b[0;90;40m", "\x1b[0;1;30;40m"},    // dark grey
+      {0x9C, "\x1b[0;91;104m", "\x1b[0;1;31;44m"},   // light red on light blue
+      {0x7D, "\x1b[0;95;47m", "\x1b[0;1;35;47m"},    // light magenta on grey
+      {0x0B, "\x1b[0;96;40m", "\x1b[0;1;36;40m"},    // light cyan
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AttributeSequence(c.attribute, ColorDepth::Sixteen), c.sixteen) << int(c.attribute);
+    EXPECT_EQ(AttributeSequence(c.attribute, ColorDepth::Eight), c.eight) << int(c.attribute);
+  }
+}
+
+TEST(TerminalRender, SendsOnlyWhatChanged) {
+  const TerminalImage before = Blank();
+  TerminalImage after = before;
+  std::string out;
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "") << "nothing changed, nothing sent";
+
+  after.cells[4][9] = Cell{0xC9, 0x1F};  // ╔ at (10, 5)
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[5;10H\x1b[0;97;44m\xE2\x95\x94\x1b[?2026l");
+
+  // Two cells a short gap apart in one colour: the gap is rewritten, not jumped.
+  after = before;
+  after.cells[0][0] = Cell{'a', 0x07};
+  after.cells[0][3] = Cell{'b', 0x07};
+  after.cells[0][20] = Cell{'c', 0x07};
+  out.clear();
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[1;1H\x1b[0;37;40ma  b\x1b[1;21Hc\x1b[?2026l");
+}
+
+TEST(TerminalRender, CursorFollowsTheConsole) {
+  TerminalImage before = Blank();
+  TerminalImage after = before;
+  after.cursorVisible = true;
+  after.cursorColumn = 5;
+  after.cursorRow = 3;
+  std::string out;
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "\x1b[3;5H\x1b[3 q\x1b[?25h");  // underline: overwrite
+
+  before = after;
+  after.cursorColumn = 6;
+  after.cursorBlock = true;
+  out.clear();
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "\x1b[3;6H\x1b[1 q");
+
+  // A repaint hides the visible cursor while it draws, then puts it back.
+  before = after;
+  after.cells[9][9].character = 'x';
+  out.clear();
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[?25l\x1b[10;10H\x1b[0;37;40mx\x1b[3;6H\x1b[?25h\x1b[?2026l");
+
+  before = after;
+  after.cursorVisible = false;
+  out.clear();
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out, "\x1b[?25l");
+}
+
+TEST(TerminalRender, ReplayedFramesGiveTheWantedScreen) {
+  std::mt19937 random(437);
+  for (ColorDepth depth : {ColorDepth::Sixteen, ColorDepth::Eight}) {
+    ReplayTerminal terminal;
+    TerminalImage wanted = Blank();
+    for (auto& line : wanted.cells)
+      for (Cell& cell : line) cell = Cell{std::uint8_t(random()), std::uint8_t(random() & 0x7F)};
+    std::string out;
+    RenderFrame(nullptr, wanted, depth, out);
+    terminal.Replay(out);
+    ExpectSameCells(terminal.image, AsShown(wanted));
+
+    // Many small and large changes, each rendered against the frame before.
+    for (int frame = 0; frame < 200; ++frame) {
+      const TerminalImage shown = wanted;
+      const int changes = frame % 10 == 0 ? 1500 : int(random() % 12);
+      for (int i = 0; i < changes; ++i) {
+        const int row = random() % kScreenRows;
+        const int column = random() % kScreenColumns;
+        const int run = 1 + random() % 6;
+        const std::uint8_t attribute = random() % 3 == 0 ? std::uint8_t(random() & 0x7F) : 0x1E;
+        for (int c = column; c < std::min(column + run, kScreenColumns); ++c)
+          wanted.cells[row][c] = Cell{std::uint8_t(random()), attribute};
+      }
+      out.clear();
+      RenderFrame(&shown, wanted, depth, out);
+      terminal.Replay(out);
+      ExpectSameCells(terminal.image, AsShown(wanted));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pn
