@@ -16,10 +16,6 @@ struct MenuHotKeys {
 };
 MenuHotKeys& HotKeys();
 
-// The bar position (pull-down left column minus one) of the pull-down that
-// belongs to an Alt menu scan code; 0 when the code is not one of them.
-int HotKeyPullDownPosition(std::uint8_t scanCode);
-
 // FALSE when the last key read was extended and `key` is one of the Alt scan
 // codes of the menu bar (X P E D A C G F): the letter goes to lastMenuKey,
 // lastKeyWasMenuHotKey is set and the pull-down position is recorded. TRUE

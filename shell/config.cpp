@@ -1,0 +1,21 @@
+#include "shell/config.h"
+
+#include "shell/menus.h"
+#include "ui/colors.h"
+#include "ui/text_file.h"
+
+namespace pn {
+
+bool MonochromeSwitch() { return GetSwitch("M", {}); }
+bool ShadedPanelsSwitch() { return GetSwitch("VER", {}); }
+
+bool ReadConfiguration(std::string_view fileName) {
+  bool read = ReadSwitchFile(fileName);
+  const bool monochrome = MonochromeSwitch();
+  if (monochrome) UseMonoSet();
+  else UseColorSet();
+  UseMenuColors(monochrome);
+  return read;
+}
+
+}  // namespace pn

@@ -1,0 +1,326 @@
+#include "shell/shell.h"
+
+#include "model/pncase.h"
+#include "platform/console.h"
+#include "shell/config.h"
+#include "shell/hot_keys.h"
+#include "shell/menus.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace pn {
+namespace {
+
+constexpr std::string_view kMenuFileName = "PNL.men";
+constexpr std::string_view kFileMenuEntries = "8,9,10,12,36,72,48,49,7";
+constexpr std::string_view kFactorsMenuEntries = "32,33,54";
+constexpr std::string_view kDataMenuEntries = "35,34";
+constexpr std::string_view kEvaluateMenuEntries = "44,46,47,68";
+constexpr std::string_view kPrintMenuEntries = "51,52,53,67,69,70,71";
+
+// Prompt entries of the menu file.
+namespace prompt {
+constexpr int kEveryPass = 0, kNew = 8, kLoad = 9, kDelete = 12, kAfterLoad = 30;
+constexpr int kNoChoices = 57, kChoices = 65, kNoFactors = 58, kFactors = 66;
+constexpr int kDataByChoices = 62, kDataByFactors = 63, kEvaluation = 64;
+}  // namespace prompt
+
+std::uint8_t FoldToUpper(std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+// Commands compare by value: a letter and the extended key with its Alt
+// scan code (or any key with the same code) act alike.
+bool IsCommand(std::uint8_t command, char letter, std::uint8_t altCode) {
+  return command == static_cast<std::uint8_t>(letter) || command == altCode;
+}
+
+void Call(const std::function<void()>& procedure) {
+  if (procedure) procedure();
+}
+
+ScreenState NextStep(ScreenState state) {
+  return static_cast<ScreenState>((static_cast<int>(state) + 1) % 5);
+}
+
+bool LogoClicked() {
+  const InputState& input = Input();
+  return input.mouseClick && input.mouseRow == 1 && input.mouseColumn >= 1 &&
+         input.mouseColumn <= 3;
+}
+
+void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailable); }
+
+// A pull-down's answer, folded like every command.
+std::uint8_t RunPullDownMenu(std::string_view entries) { return FoldToUpper(RunPullDown(entries)); }
+
+ScreenState FactorsMenu(ShellState& shell) {
+  std::uint8_t item = RunPullDownMenu(kFactorsMenuEntries);
+  if (IsCommand(item, 'L', 38)) return ScreenState::Factors;
+  if (IsCommand(item, 'D', 32)) {
+    shell.openDetails = true;
+    return ScreenState::Factors;
+  }
+  if (IsCommand(item, 'P', 25)) return ScreenState::NotAvailable;
+  return ScreenState::Idle;
+}
+
+ScreenState DataMenu() {
+  std::uint8_t item = RunPullDownMenu(kDataMenuEntries);
+  if (IsCommand(item, 'F', 33)) return ScreenState::DataByFactors;
+  if (IsCommand(item, 'C', 46)) return ScreenState::DataByChoices;
+  return ScreenState::Idle;
+}
+
+ScreenState EvaluateMenu() {
+  std::uint8_t item = RunPullDownMenu(kEvaluateMenuEntries);
+  if (IsCommand(item, 'S', 31)) return ScreenState::Evaluate;
+  if (IsCommand(item, 'F', 33)) return ScreenState::ScoresByFactor;
+  if (IsCommand(item, 'C', 46)) return ScreenState::ScoresByChoice;
+  if (IsCommand(item, 'A', 30)) return ScreenState::Advisor;
+  return ScreenState::Idle;
+}
+
+void FileMenu(ShellState& shell, const ShellScreens& screens) {
+  std::uint8_t item = RunPullDownMenu(kFileMenuEntries);
+  if (IsCommand(item, 'N', 49)) {
+    ShowPrompt(prompt::kNew);
+    if (screens.newModel) shell.screenResult = screens.newModel();
+  } else if (IsCommand(item, 'O', 24)) {
+    ShowPrompt(prompt::kLoad);
+    Call(screens.loadModel);
+    ShowPrompt(prompt::kAfterLoad);
+    Call(screens.drawGoal);
+    if (screens.runGoal) shell.screenResult = screens.runGoal();
+  } else if (IsCommand(item, 'D', 32)) {
+    ShowPrompt(prompt::kDelete);
+    Call(screens.deleteModel);
+  } else if (IsCommand(item, 'X', 45)) {
+    AskToQuit(shell, screens);
+  } else if (IsCommand(item, 'S', 31) || IsCommand(item, 'E', 18) || IsCommand(item, 'A', 30) ||
+             IsCommand(item, 'B', 48) || IsCommand(item, 'R', 19)) {
+    ShowNotAvailable(screens);
+  }
+}
+
+void PrintMenu(const ShellScreens& screens) {
+  std::uint8_t item = RunPullDownMenu(kPrintMenuEntries);
+  if (item == 'Q' || IsCommand(item, 'E', 18) || IsCommand(item, 'T', 20) ||
+      IsCommand(item, 'D', 32) || IsCommand(item, 'A', 30) || IsCommand(item, 'C', 46) ||
+      IsCommand(item, 'F', 33) || IsCommand(item, 'X', 45))
+    ShowNotAvailable(screens);
+}
+
+// Step 3 of a pass: the command, from the last screen's result, a pending
+// Alt menu hot key or the menu bar.
+void ChooseCommand(ShellState& shell, bool& fromMenuBar) {
+  fromMenuBar = false;
+  if (shell.state == ScreenState::Starting) {
+    shell.command = 0;
+    return;
+  }
+  MenuHotKeys& hotKeys = HotKeys();
+  switch (shell.screenResult) {
+    case screen_result::kNotAvailable:
+      shell.state = ScreenState::NotAvailable;
+      shell.command = 1;
+      break;
+    case screen_result::kOtherDataView:  // the command stays that of the last pass
+      shell.state = shell.state == ScreenState::DataByFactors ? ScreenState::DataByChoices
+                                                              : ScreenState::DataByFactors;
+      break;
+    case screen_result::kComplete:
+      shell.state = NextStep(shell.state);
+      shell.command = 1;
+      break;
+    case screen_result::kMenuBarClick:
+      shell.command = TitleUnderMouseColumn(Input().mouseColumn, shell.barEntries);
+      break;
+    default:
+      if (hotKeys.lastKeyWasMenuHotKey) {
+        shell.command = hotKeys.lastMenuKey;
+      } else {
+        shell.command = RunMenuBar(shell.barEntries);
+        fromMenuBar = true;
+        // Esc on the bar repeats the last command: back to where the user was.
+        if (shell.command == key::kEsc) shell.command = hotKeys.lastMenuKey;
+      }
+  }
+  if (LogoClicked()) shell.command = '?';
+}
+
+// Step 6: the command picks the state (or runs a pop-up at once).
+void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
+  std::uint8_t command = FoldToUpper(shell.command);
+  if (IsCommand(command, 'F', 33)) {
+    shell.state = ScreenState::FileMenu;
+  } else if (IsCommand(command, 'G', 34)) {
+    shell.state = ScreenState::Goal;
+  } else if (IsCommand(command, 'C', 46)) {
+    shell.state = ScreenState::Choices;
+  } else if (IsCommand(command, 'A', 30)) {
+    shell.state = FactorsMenu(shell);
+  } else if (IsCommand(command, 'D', 32)) {
+    // A data screen waiting to open on an item keeps its state.
+    if (!shell.viewJump) shell.state = DataMenu();
+  } else if (IsCommand(command, 'E', 18)) {
+    shell.state = EvaluateMenu();
+  } else if (IsCommand(command, 'P', 25)) {
+    shell.state = ScreenState::PrintMenu;
+  } else if (IsCommand(command, 'H', 35) || command == key::kF1) {
+    if (screens.showHelp) screens.showHelp(0);
+    shell.state = ScreenState::Idle;
+  } else if (IsCommand(command, 'X', 45)) {
+    AskToQuit(shell, screens);
+  } else if (command == '?') {
+    Call(screens.showAbout);
+    shell.state = ScreenState::Idle;
+  }
+}
+
+// Runs a working screen when it exists: its panel, its prompt, its key loop.
+template <class Run, class... Args>
+void RunScreen(ShellState& shell, const std::function<void()>& draw, int promptEntry,
+               const Run& run, Args&&... args) {
+  if (!run) return;
+  Call(draw);
+  ShowPrompt(promptEntry);
+  shell.screenResult = run(std::forward<Args>(args)...);
+}
+
+void Dispatch(ShellState& shell, const ShellScreens& screens) {
+  switch (shell.state) {
+    case ScreenState::Starting:
+      ShowPrompt(prompt::kNew);
+      if (screens.newModel) shell.screenResult = screens.newModel();
+      shell.state = shell.screenResult == screen_result::kComplete ? ScreenState::Goal
+                                                                   : ScreenState::FileMenu;
+      Call(screens.drawGoal);
+      break;
+    case ScreenState::Goal:
+      Call(screens.drawGoal);
+      if (screens.runGoal) shell.screenResult = screens.runGoal();
+      break;
+    case ScreenState::Choices:
+      RunScreen(shell, screens.drawChoices,
+                OpenChoices().choices != nullptr ? prompt::kChoices : prompt::kNoChoices,
+                screens.runChoices, shell.viewJumpCode, shell.viewJump);
+      if (screens.runChoices && shell.screenResult == screen_result::kOtherDataView) {
+        shell.state = ScreenState::DataByFactors;
+        shell.command = 'D';
+      }
+      break;
+    case ScreenState::Factors:
+      RunScreen(shell, screens.drawFactors,
+                OpenModel().factors != nullptr ? prompt::kFactors : prompt::kNoFactors,
+                screens.runFactors, shell.openDetails);
+      if (screens.runFactors && shell.screenResult == screen_result::kComplete)
+        shell.state = ScreenState::NotAvailable;
+      break;
+    case ScreenState::DataByFactors:
+      RunScreen(shell, screens.drawDataByFactors, prompt::kDataByFactors, screens.runDataByFactors,
+                shell.viewJumpCode, shell.viewJump);
+      if (screens.runDataByFactors && shell.screenResult == screen_result::kComplete)
+        shell.state = ScreenState::DataByChoices;
+      break;
+    case ScreenState::DataByChoices:
+      RunScreen(shell, screens.drawDataByChoices, prompt::kDataByChoices, screens.runDataByChoices,
+                shell.viewJumpCode, shell.viewJump);
+      if (screens.runDataByChoices && shell.screenResult == screen_result::kComplete)
+        shell.state = ScreenState::DataByFactors;
+      break;
+    case ScreenState::Evaluate:
+    case ScreenState::ScoresByFactor:
+    case ScreenState::ScoresByChoice:
+    case ScreenState::Advisor:
+      RunScreen(shell, screens.drawEvaluation, prompt::kEvaluation, screens.runEvaluation,
+                static_cast<int>(shell.state));
+      break;
+    case ScreenState::FileMenu:
+      Call(screens.drawGoal);
+      FileMenu(shell, screens);
+      if (shell.screenResult == screen_result::kComplete) shell.state = ScreenState::Goal;
+      Call(screens.drawGoal);
+      break;
+    case ScreenState::NotAvailable:
+      ShowNotAvailable(screens);
+      shell.screenResult = screen_result::kComplete;
+      shell.state = ScreenState::Choices;
+      break;
+    case ScreenState::PrintMenu:
+      PrintMenu(screens);
+      break;
+    default:  // Idle, and the values that are never assigned
+      break;
+  }
+}
+
+void ShowMissingMenuFile() {
+  GotoXY(1, 1);
+  WriteAt(1, 1, "ERROR - Menu File (PNL.MEN) Not Found");
+  WriteAt(1, 2, "        Program Terminated");
+  GotoXY(1, 3);
+}
+
+}  // namespace
+
+void AskToQuit(ShellState& shell, const ShellScreens& screens) {
+  if (!screens.messageBox) return;
+  std::uint8_t answer =
+      screens.messageBox("Your work will be lost unless", "you save before quitting!",
+                         "Quit Pondera Y/N?");
+  // The box reports a click inside it as "Y"; only a typed Y confirms.
+  if ((answer == 'Y' || answer == 'y') && !Input().mouseClick) {
+    shell.quitRequested = true;
+    shell.state = ScreenState::Idle;
+  }
+}
+
+bool StartShell(ShellState& shell, const ShellScreens& screens) {
+  DetectMouse();
+  ReadConfiguration();
+  ClearRegion(1, 1, kScreenColumns, kScreenRows);
+  if (!LoadMenuFile(kMenuFileName)) {
+    ShowMissingMenuFile();
+    return false;
+  }
+  ResetOpenModel("NEW");
+  Call(screens.drawTitleBar);
+  shell.state = ScreenState::Starting;
+  Call(screens.drawGoal);
+  shell.screenResult = screen_result::kNone;
+  shell.viewJump = false;
+  shell.quitRequested = false;
+  Assign(kMenuBarEntries, shell.barEntries);
+  SetCurrentBar(shell.barEntries);
+  ResetHotKeys();
+  Call(screens.showAbout);
+  return true;
+}
+
+void RunPass(ShellState& shell, const ShellScreens& screens) {
+  shell.openDetails = false;
+  DrawMenuBar(shell.barEntries);
+  if (shell.screenResult == screen_result::kNotAvailable && shell.state != ScreenState::Factors)
+    shell.screenResult = ' ';
+
+  bool fromMenuBar = false;
+  ChooseCommand(shell, fromMenuBar);
+  shell.screenResult = screen_result::kNone;
+
+  MenuHotKeys& hotKeys = HotKeys();
+  MapMenuHotKey(shell.command);
+  // An Alt key pressed on the bar itself is carried out now; marking it
+  // would open its pull-down a second time on the next pass.
+  if (fromMenuBar) hotKeys.lastKeyWasMenuHotKey = false;
+  hotKeys.lastMenuKey = shell.command;
+
+  ActOnCommand(shell, screens);
+  if (shell.command == key::kF3) shell.command = key::kEsc;
+  ShowPrompt(prompt::kEveryPass);
+  if (shell.command != key::kEsc && !shell.quitRequested) Dispatch(shell, screens);
+}
+
+void RunMainLoop(ShellState& shell, const ShellScreens& screens) {
+  while (!shell.quitRequested) RunPass(shell, screens);
+}
+
+}  // namespace pn

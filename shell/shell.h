@@ -1,0 +1,97 @@
+// The main program's start-up and its main loop: one state machine that draws
+// the menu bar, obtains a command (from the last screen's result, an Alt menu
+// hot key or the menu bar), turns it into a screen state and runs that state's
+// screen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "ui/strings.h"
+
+namespace pn {
+
+enum class ScreenState : std::int16_t {
+  Starting = -1,  // first pass only: a new empty model and the Goal screen
+  Goal = 0,
+  Choices = 1,
+  Factors = 2,
+  DataByFactors = 3,
+  Evaluate = 4,
+  FileMenu = 6,
+  NotAvailable = 7,
+  DataByChoices = 8,
+  ScoresByFactor = 10,
+  ScoresByChoice = 11,
+  PrintMenu = 12,
+  Advisor = 13,
+  Idle = 99,  // no screen; the next pass goes to the menu bar
+};
+
+// Screen results the loop interprets; every other result sends the next pass
+// to the menu bar (or to the command of an Alt menu hot key).
+namespace screen_result {
+constexpr std::uint8_t kNone = 1;
+constexpr std::uint8_t kMenuBarClick = 3;
+constexpr std::uint8_t kComplete = 4;
+constexpr std::uint8_t kOtherDataView = '>';
+constexpr std::uint8_t kNotAvailable = '?';
+}  // namespace screen_result
+
+constexpr std::string_view kMenuBarEntries = "31,30,2,3,4,5,50,6";
+
+struct ShellState {
+  std::uint8_t screenResult = screen_result::kNone;
+  std::uint8_t command = 0;
+  Text<41> barEntries;
+  ScreenState state = ScreenState::Starting;
+  bool viewJump = false;      // the next data screen opens on viewJumpCode
+  Text<3> viewJumpCode;
+  bool quitRequested = false;
+  bool openDetails = false;   // the Factors screen opens the first factor's details
+};
+
+// Every procedure the loop calls. A screen that is absent (an empty function)
+// does nothing when its state comes up, and its result stays "none".
+struct ShellScreens {
+  // Frame, goal screen and pop-ups.
+  std::function<void()> drawTitleBar;
+  std::function<void()> drawGoal;
+  std::function<std::uint8_t()> runGoal;
+  std::function<void()> showAbout;
+  std::function<void(int topic)> showHelp;
+  std::function<std::uint8_t(std::string_view, std::string_view, std::string_view)> messageBox;
+  std::function<void()> showNotAvailable;
+  // Model commands.
+  std::function<std::uint8_t()> newModel;  // returns the goal screen's result
+  std::function<void()> loadModel;
+  std::function<void()> deleteModel;
+  // Working screens: each draws its panel, then runs and returns its result.
+  std::function<void()> drawChoices;
+  std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runChoices;
+  std::function<void()> drawFactors;
+  std::function<std::uint8_t(bool openDetails)> runFactors;
+  std::function<void()> drawDataByFactors;
+  std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runDataByFactors;
+  std::function<void()> drawDataByChoices;
+  std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runDataByChoices;
+  std::function<void()> drawEvaluation;
+  std::function<std::uint8_t(int entryAction)> runEvaluation;  // the state number
+};
+
+// The screens of this program (shell/screen_table.cpp).
+ShellScreens ProgramScreens();
+
+// Start-up from the mouse detection to the about box (the toolkit's own
+// start-up has run). FALSE when the menu file is missing: its message is on
+// the screen and the program is to end.
+bool StartShell(ShellState& shell, const ShellScreens& screens);
+void RunPass(ShellState& shell, const ShellScreens& screens);
+void RunMainLoop(ShellState& shell, const ShellScreens& screens);
+
+// The quit question; sets quitRequested (and the Idle state) on "Y" or "y"
+// typed, never on a click.
+void AskToQuit(ShellState& shell, const ShellScreens& screens);
+
+}  // namespace pn
