@@ -1,0 +1,592 @@
+#include "platform/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <tuple>
+
+namespace pn::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFirstHandle = 5;
+constexpr int kDriveLetters = 26;
+constexpr int kFirstFreeDrive = 4;  // D:, the first letter handed to an unmapped directory
+
+struct Drive {
+  bool mapped = false;
+  fs::path root;                     // absolute, normalised
+  std::vector<std::string> current;  // host names of the current directory below root
+};
+
+struct State {
+  bool initialised = false;
+  std::array<Drive, kDriveLetters + 1> drives;  // index 1 = A:
+  int currentDrive = 0;
+  std::array<int, kMaxOpenFiles> descriptors;
+  IoResult last = IoResult::Ok;
+  State() { descriptors.fill(-1); }
+};
+
+State& Raw() {
+  static State state;
+  return state;
+}
+
+State& Dos() {
+  State& state = Raw();
+  if (!state.initialised) InitialiseDrives();
+  return state;
+}
+
+bool Fail(IoResult result) {
+  Raw().last = result;
+  return false;
+}
+
+std::nullopt_t Failed(IoResult result) {
+  Fail(result);
+  return std::nullopt;
+}
+
+bool Succeed() {
+  Raw().last = IoResult::Ok;
+  return true;
+}
+
+IoResult FromErrno(int error) {
+  switch (error) {
+    case ENOENT: return IoResult::FileNotFound;
+    case ENOTDIR: return IoResult::PathNotFound;
+    case EMFILE:
+    case ENFILE: return IoResult::TooManyOpenFiles;
+    case EBADF: return IoResult::InvalidHandle;
+    default: return IoResult::AccessDenied;
+  }
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Callers often hand in a whole character array: the name ends at its NUL.
+std::string_view CutAtNul(std::string_view text) {
+  const auto nul = text.find('\0');
+  return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+// The components of `path` below `root`, if root contains it (or is it).
+std::optional<std::vector<std::string>> ComponentsBelow(const fs::path& root, const fs::path& path) {
+  auto r = root.begin();
+  auto p = path.begin();
+  for (; r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // a trailing separator
+    if (p == path.end() || *r != *p) return std::nullopt;
+  }
+  std::vector<std::string> components;
+  for (; p != path.end(); ++p)
+    if (!p->empty()) components.push_back(p->string());
+  return components;
+}
+
+// The drive whose root holds a host path, the deepest root first.
+int DriveHolding(const fs::path& path, std::vector<std::string>* components) {
+  State& state = Raw();
+  int best = 0;
+  std::size_t bestDepth = 0;
+  for (int drive = 1; drive <= kDriveLetters; ++drive) {
+    const Drive& d = state.drives[drive];
+    if (!d.mapped) continue;
+    auto below = ComponentsBelow(d.root, path);
+    if (!below) continue;
+    const std::size_t depth = std::distance(d.root.begin(), d.root.end());
+    if (best == 0 || depth > bestDepth) {
+      best = drive;
+      bestDepth = depth;
+      if (components != nullptr) *components = std::move(*below);
+    }
+  }
+  return best;
+}
+
+int FirstFreeDrive() {
+  for (int drive = kFirstFreeDrive; drive <= kDriveLetters; ++drive)
+    if (!Raw().drives[drive].mapped) return drive;
+  return 0;
+}
+
+fs::path Normalised(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  if (error) absolute = path;
+  fs::path canonical = fs::weakly_canonical(absolute, error);
+  fs::path result = (error ? absolute : canonical).lexically_normal();
+  if (result.has_filename() || result == result.root_path()) return result;
+  return result.parent_path();  // drop a trailing separator
+}
+
+// The host name in `directory` that a DOS component stands for: the exact name
+// if it exists, else the first case variant in byte order.
+std::optional<std::string> MatchComponent(const fs::path& directory, const std::string& piece) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(directory / piece, error))) return piece;
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (EqualIgnoringCase(name, piece) && (!best || name < *best)) best = std::move(name);
+  }
+  return best;
+}
+
+struct Resolved {
+  int drive = 0;  // 0: a host path outside every drive
+  std::vector<std::string> components;
+  fs::path host;
+  bool exists = false;
+};
+
+// Resolves a DOS name (or a host path). Every directory on the way must exist;
+// the last component must exist unless lastMayBeMissing, in which case it is
+// taken as written. Sets the last I/O result on failure.
+std::optional<Resolved> Resolve(std::string_view rawName, bool lastMayBeMissing) {
+  State& state = Dos();
+  const std::string_view name = CutAtNul(rawName);
+  if (name.empty()) return Failed(IoResult::PathNotFound);
+
+  Resolved resolved;
+  if (name.front() == '/') {
+    resolved.host = Normalised(fs::path(name));
+    resolved.drive = DriveHolding(resolved.host, &resolved.components);
+    std::error_code error;
+    resolved.exists = fs::exists(resolved.host, error);
+    if (!resolved.exists) {
+      if (!IsDirectory(resolved.host.parent_path())) return Failed(IoResult::PathNotFound);
+      if (!lastMayBeMissing) return Failed(IoResult::FileNotFound);
+    }
+    return resolved;
+  }
+
+  std::string_view rest = name;
+  int drive = state.currentDrive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char letter = Upper(rest[0]);
+    if (letter < 'A' || letter > 'Z') return Failed(IoResult::PathNotFound);
+    drive = letter - 'A' + 1;
+    rest.remove_prefix(2);
+  }
+  if (drive < 1 || drive > kDriveLetters || !state.drives[drive].mapped)
+    return Failed(IoResult::PathNotFound);
+  const Drive& d = state.drives[drive];
+
+  // Lexical pass: the pieces, with "." dropped and ".." taken back.
+  std::vector<std::string> pieces;
+  std::size_t matchedPrefix = 0;  // leading pieces that are already host names
+  if (rest.empty() || !IsSeparator(rest.front())) {
+    pieces = d.current;
+    matchedPrefix = pieces.size();
+  }
+  while (!rest.empty()) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string_view piece = rest.substr(0, end);
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      if (pieces.empty()) return Failed(IoResult::PathNotFound);
+      pieces.pop_back();
+      matchedPrefix = std::min(matchedPrefix, pieces.size());
+      continue;
+    }
+    pieces.emplace_back(piece);
+  }
+
+  // Matching pass: each piece to a host name.
+  resolved.drive = drive;
+  resolved.host = d.root;
+  resolved.exists = true;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const bool last = i + 1 == pieces.size();
+    if (!IsDirectory(resolved.host)) return Failed(IoResult::PathNotFound);
+    std::optional<std::string> match;
+    if (i < matchedPrefix) {
+      match = pieces[i];
+    } else {
+      match = MatchComponent(resolved.host, pieces[i]);
+    }
+    if (!match) {
+      if (!last) return Failed(IoResult::PathNotFound);
+      if (!lastMayBeMissing) return Failed(IoResult::FileNotFound);
+      match = pieces[i];
+      resolved.exists = false;
+    }
+    resolved.host /= *match;
+    resolved.components.push_back(std::move(*match));
+  }
+  if (pieces.empty() && !IsDirectory(resolved.host)) return Failed(IoResult::PathNotFound);
+  if (resolved.exists) {
+    std::error_code error;
+    resolved.exists = fs::exists(resolved.host, error);
+    if (!resolved.exists && !lastMayBeMissing) return Failed(IoResult::FileNotFound);
+  }
+  return resolved;
+}
+
+// --- Handles.
+
+std::optional<int> FreeSlot() {
+  auto& descriptors = Raw().descriptors;
+  for (int slot = 0; slot < kMaxOpenFiles; ++slot)
+    if (descriptors[slot] < 0) return slot;
+  return std::nullopt;
+}
+
+int* DescriptorOf(int handle) {
+  const int slot = handle - kFirstHandle;
+  if (slot < 0 || slot >= kMaxOpenFiles) return nullptr;
+  int& descriptor = Raw().descriptors[slot];
+  return descriptor < 0 ? nullptr : &descriptor;
+}
+
+enum class OpenMode { Read, Create, Append };
+
+std::optional<int> Open(std::string_view name, OpenMode mode) {
+  Dos();
+  const auto slot = FreeSlot();
+  if (!slot) return Failed(IoResult::TooManyOpenFiles);
+  const auto resolved = Resolve(name, mode != OpenMode::Read);
+  if (!resolved) return std::nullopt;
+  if (resolved->exists && IsDirectory(resolved->host)) return Failed(IoResult::AccessDenied);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::Read: flags |= O_RDONLY; break;
+    case OpenMode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  const int descriptor = ::open(resolved->host.c_str(), flags, 0666);
+  if (descriptor < 0) return Failed(FromErrno(errno));
+  Raw().descriptors[*slot] = descriptor;
+  Succeed();
+  return *slot + kFirstHandle;
+}
+
+bool ReadOnlyOnHost(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// --- Directory search.
+
+bool IsDosNameCharacter(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+bool IsDosName(std::string_view name) {
+  const auto dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos && (extension.empty() || extension.size() > 3)) return false;
+  return std::all_of(base.begin(), base.end(), IsDosNameCharacter) &&
+         std::all_of(extension.begin(), extension.end(), IsDosNameCharacter);
+}
+
+// The 11-character name-and-extension form in which DOS compares names; a "*"
+// fills the rest of its field with "?".
+std::array<char, 11> PaddedName(std::string_view name) {
+  std::array<char, 11> padded;
+  padded.fill(' ');
+  const auto dot = name.find('.');
+  auto fill = [&](std::string_view field, std::size_t start, std::size_t width) {
+    for (std::size_t i = 0; i < field.size() && i < width; ++i) {
+      if (field[i] == '*') {
+        std::fill(padded.begin() + start + i, padded.begin() + start + width, '?');
+        return;
+      }
+      padded[start + i] = Upper(field[i]);
+    }
+  };
+  fill(name.substr(0, dot), 0, 8);
+  if (dot != std::string_view::npos) fill(name.substr(dot + 1), 8, 3);
+  return padded;
+}
+
+bool MatchesPattern(const std::array<char, 11>& pattern, std::string_view name) {
+  const auto padded = PaddedName(name);
+  for (std::size_t i = 0; i < padded.size(); ++i)
+    if (pattern[i] != '?' && pattern[i] != padded[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+IoResult LastIoResult() { return Raw().last; }
+
+std::optional<int> OpenForReading(std::string_view name) { return Open(name, OpenMode::Read); }
+std::optional<int> CreateFile(std::string_view name) { return Open(name, OpenMode::Create); }
+std::optional<int> OpenForAppending(std::string_view name) { return Open(name, OpenMode::Append); }
+
+bool ReadBlock(int handle, std::span<std::byte> buffer, std::size_t& bytesRead) {
+  bytesRead = 0;
+  const int* descriptor = DescriptorOf(handle);
+  if (descriptor == nullptr) return Fail(IoResult::InvalidHandle);
+  while (bytesRead < buffer.size()) {
+    const ssize_t got = ::read(*descriptor, buffer.data() + bytesRead, buffer.size() - bytesRead);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail(IoResult::ReadFault);
+    if (got == 0) break;
+    bytesRead += static_cast<std::size_t>(got);
+  }
+  return Succeed();
+}
+
+bool WriteBlock(int handle, std::span<const std::byte> data) {
+  const int* descriptor = DescriptorOf(handle);
+  if (descriptor == nullptr) return Fail(IoResult::InvalidHandle);
+  std::size_t written = 0;
+  while (written < data.size()) {
+    const ssize_t put = ::write(*descriptor, data.data() + written, data.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return Fail(errno == EBADF ? IoResult::AccessDenied : IoResult::WriteFault);
+    written += static_cast<std::size_t>(put);
+  }
+  return Succeed();
+}
+
+bool CloseFile(int handle) {
+  int* descriptor = DescriptorOf(handle);
+  if (descriptor == nullptr) return Fail(IoResult::InvalidHandle);
+  const int closed = ::close(*descriptor);
+  *descriptor = -1;  // the descriptor is gone even when close reports an error
+  return closed == 0 ? Succeed() : Fail(IoResult::WriteFault);
+}
+
+int OpenFileCount() {
+  const auto& descriptors = Raw().descriptors;
+  return static_cast<int>(std::count_if(descriptors.begin(), descriptors.end(), [](int d) { return d >= 0; }));
+}
+
+bool EraseFile(std::string_view name) {
+  const auto resolved = Resolve(name, false);
+  if (!resolved) return false;
+  if (IsDirectory(resolved->host) || ReadOnlyOnHost(resolved->host)) return Fail(IoResult::AccessDenied);
+  if (::unlink(resolved->host.c_str()) != 0) return Fail(FromErrno(errno));
+  return Succeed();
+}
+
+bool FindFirst(std::string_view rawPattern, std::uint8_t attributes, DirectorySearch& search) {
+  search = DirectorySearch{};
+  const std::string_view pattern = CutAtNul(rawPattern);
+  std::size_t split = pattern.size();
+  while (split > 0 && !IsSeparator(pattern[split - 1]) && !(split == 2 && pattern[1] == ':')) --split;
+  const std::string_view namePattern = pattern.substr(split);
+  if (namePattern.empty()) return Fail(IoResult::FileNotFound);
+  // "" and "X:" stand for the current directory (of X).
+  const bool onlyDrive = split == 0 || (split == 2 && pattern[1] == ':');
+  const std::string directoryName = std::string(pattern.substr(0, split)) + (onlyDrive ? "." : "");
+  const auto directory = Resolve(directoryName, false);
+  if (!directory) return Fail(IoResult::PathNotFound);
+  if (!IsDirectory(directory->host)) return Fail(IoResult::PathNotFound);
+
+  struct HostEntry {
+    std::string hostName;
+    std::string dosName;
+  };
+  std::vector<HostEntry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(directory->host, error), end; !error && it != end; it.increment(error)) {
+    std::string hostName = it->path().filename().string();
+    if (!IsDosName(hostName)) continue;
+    std::string dosName = UpperText(hostName);
+    entries.push_back({std::move(hostName), std::move(dosName)});
+  }
+  // Byte order puts the all-capitals variant of a name first: the one that
+  // opening the DOS name picks.
+  std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) {
+    return std::tie(a.dosName, a.hostName) < std::tie(b.dosName, b.hostName);
+  });
+
+  const auto padded = PaddedName(namePattern);
+  const std::string* previous = nullptr;
+  for (const HostEntry& entry : entries) {
+    const bool repeat = previous != nullptr && *previous == entry.dosName;
+    previous = &entry.dosName;
+    if (repeat || !MatchesPattern(padded, entry.dosName)) continue;
+    const fs::path host = directory->host / entry.hostName;
+    DirectoryEntry found{entry.dosName, 0, 0};
+    std::error_code statusError;
+    const auto status = fs::status(host, statusError);
+    if (fs::is_directory(status)) {
+      if ((attributes & kAttributeDirectory) == 0) continue;
+      found.attributes = kAttributeDirectory;
+    } else if (fs::is_regular_file(status)) {
+      const auto size = fs::file_size(host, statusError);
+      found.size = statusError ? 0 : static_cast<std::uint32_t>(std::min<std::uintmax_t>(size, std::numeric_limits<std::uint32_t>::max()));
+      if (ReadOnlyOnHost(host)) found.attributes = kAttributeReadOnly;
+    } else {
+      continue;  // devices, sockets, dangling links
+    }
+    search.pending.push_back(std::move(found));
+  }
+  if (search.pending.empty()) return Fail(IoResult::FileNotFound);
+  return FindNext(search);
+}
+
+bool FindNext(DirectorySearch& search) {
+  if (search.next >= search.pending.size()) return Fail(IoResult::NoMoreFiles);
+  search.found = search.pending[search.next++];
+  return Succeed();
+}
+
+int CurrentDrive() { return Dos().currentDrive; }
+
+int DriveCount() {
+  const State& state = Dos();
+  for (int drive = kDriveLetters; drive >= 1; --drive)
+    if (state.drives[drive].mapped) return drive;
+  return 0;
+}
+
+bool DriveMapped(int drive) { return drive >= 1 && drive <= kDriveLetters && Dos().drives[drive].mapped; }
+
+int SelectDrive(int drive) {
+  if (DriveMapped(drive)) {
+    Raw().currentDrive = drive;
+    Succeed();
+  } else {
+    Fail(IoResult::InvalidDrive);
+  }
+  return DriveCount();
+}
+
+std::string CurrentDirectory(int drive) {
+  State& state = Dos();
+  if (drive == 0) drive = state.currentDrive;
+  if (!DriveMapped(drive)) {
+    Fail(IoResult::InvalidDrive);
+    return {};
+  }
+  std::string path;
+  for (const std::string& component : state.drives[drive].current) path += "\\" + component;
+  Succeed();
+  return path.empty() ? "\\" : path;
+}
+
+bool ChangeDirectory(std::string_view path) {
+  auto resolved = Resolve(path, false);
+  if (!resolved) return Fail(IoResult::PathNotFound);
+  if (!IsDirectory(resolved->host)) return Fail(IoResult::PathNotFound);
+  State& state = Raw();
+  if (CutAtNul(path).front() == '/') {
+    // A host directory: its drive (a new one when no drive holds it) becomes current.
+    if (resolved->drive == 0) {
+      const int drive = FirstFreeDrive();
+      if (drive == 0 || !MapDrive(static_cast<char>('A' + drive - 1), resolved->host))
+        return Fail(IoResult::PathNotFound);
+      resolved->drive = drive;
+      resolved->components.clear();
+    }
+    state.currentDrive = resolved->drive;
+  }
+  state.drives[resolved->drive].current = std::move(resolved->components);
+  return Succeed();
+}
+
+bool MakeDirectory(std::string_view path) {
+  State& state = Dos();
+  // A drive's root may not exist yet (C: before the first installation).
+  const std::string_view name = CutAtNul(path);
+  int drive = state.currentDrive;
+  if (name.size() >= 2 && name[1] == ':') drive = Upper(name[0]) - 'A' + 1;
+  if (!name.empty() && name.front() != '/' && DriveMapped(drive) && !IsDirectory(state.drives[drive].root)) {
+    std::error_code error;
+    fs::create_directories(state.drives[drive].root, error);
+  }
+  const auto resolved = Resolve(name, true);
+  if (!resolved) return false;
+  if (resolved->exists) return Fail(IoResult::AccessDenied);
+  if (::mkdir(resolved->host.c_str(), 0777) != 0) return Fail(FromErrno(errno));
+  return Succeed();
+}
+
+std::optional<fs::path> HostPath(std::string_view name) {
+  auto resolved = Resolve(name, true);
+  if (!resolved) return std::nullopt;
+  Succeed();
+  return resolved->host;
+}
+
+void UnmapAllDrives() {
+  State& state = Raw();
+  state.initialised = true;
+  for (Drive& drive : state.drives) drive = Drive{};
+  state.currentDrive = 0;
+}
+
+bool MapDrive(char letter, const fs::path& hostRoot) {
+  State& state = Raw();
+  state.initialised = true;
+  const char upper = Upper(letter);
+  if (upper < 'A' || upper > 'Z' || hostRoot.empty()) return Fail(IoResult::InvalidDrive);
+  const int drive = upper - 'A' + 1;
+  state.drives[drive] = Drive{true, Normalised(hostRoot), {}};
+  if (state.currentDrive == 0) state.currentDrive = drive;
+  return Succeed();
+}
+
+void InitialiseDrives() {
+  UnmapAllDrives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("PONDERA_DRIVE_") + letter;
+    const char* value = std::getenv(variable.c_str());
+    if (value != nullptr && *value != '\0') MapDrive(letter, value);
+  }
+  if (!DriveMapped(3)) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') MapDrive('C', fs::path(home) / "pondera");
+  }
+
+  std::error_code error;
+  const fs::path working = Normalised(fs::current_path(error));
+  State& state = Raw();
+  std::vector<std::string> components;
+  int drive = error ? 0 : DriveHolding(working, &components);
+  if (drive == 0 && !error) {
+    drive = DriveMapped(3) ? FirstFreeDrive() : 3;
+    if (drive != 0) MapDrive(static_cast<char>('A' + drive - 1), working);
+    components.clear();
+  }
+  if (drive != 0) {
+    state.currentDrive = drive;
+    state.drives[drive].current = std::move(components);
+  }
+  Succeed();
+}
+
+}  // namespace pn::dos

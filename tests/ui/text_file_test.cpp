@@ -1,0 +1,236 @@
+#include "ui/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/dos.h"
+#include "platform/memory.h"
+#include "support/temp_drive.h"
+
+namespace pn {
+namespace {
+
+using pn::testing::TempDrive;
+using Lines = std::vector<std::string>;
+
+std::string TextBefore(const std::vector<char>& buffer) {
+  return {buffer.data(), static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin())};
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FreeSwitches(); }
+  void TearDown() override {
+    FreeSwitches();
+    SetCommandLine(0, nullptr);
+    EXPECT_EQ(dos::OpenFileCount(), 0);
+  }
+
+  // Every line ReadLine gives for the file's bytes, with a line buffer of lineSize.
+  Lines ReadLines(const std::string& bytes, std::size_t lineSize) {
+    drive.WriteFile("lines.txt", bytes);
+    TextFile file;
+    EXPECT_TRUE(OpenText(file, "LINES.TXT"));
+    Lines lines;
+    std::vector<char> line(lineSize, 'x');
+    while (ReadLine(file, line)) lines.push_back(TextBefore(line));
+    lastLine = TextBefore(line);
+    if (bytes.find('\x1A') == std::string::npos) {
+      EXPECT_FALSE(ReadLine(file, line));  // stays at the end
+    }
+    CloseText(file);
+    return lines;
+  }
+
+  TempDrive drive;
+  std::string lastLine;  // what the buffer held after the FALSE
+};
+
+TEST_F(TextFileTest, ReadLineEndsLinesAtCrLfOnly) {
+  const std::string long300(300, 'a');
+  const std::string block254(254, 'b');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"last line without CR LF", "AB\r\nC", {"AB", "C"}},
+      {"lone LF is dropped", "A\nB\r\n", {"AB"}},
+      {"lone CR is dropped", "A\rB\r\n", {"AB"}},
+      {"CR CR LF", "A\r\r\nB\r\n", {"A", "B"}},
+      {"empty file", "", {}},
+      {"empty lines", "\r\n\r\nX\r\n", {"", "", "X"}},
+      {"^Z ends the file and eats its line", "AB\r\nCD\x1A" "EF\r\nGH\r\n", {"AB"}},
+      {"^Z at a line start", "AB\r\n\x1A", {"AB"}},
+      {"CR ends a full block, LF starts the next", block254 + "\r\nZ", {block254, "Z"}},
+      {"exactly one full block", std::string(253, 'c') + "\r\n", {std::string(253, 'c')}},
+      {"one full block without CR LF", std::string(255, 'd'), {std::string(255, 'd')}},
+      {"a line over several blocks", long300 + long300 + "\r\nE", {long300 + long300, "E"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadLines(c.bytes, 1000), c.lines);
+    EXPECT_EQ(lastLine, "");
+  }
+}
+
+TEST_F(TextFileTest, ReadLineCutsLongLinesToTheBuffer) {
+  const std::string line300(300, 'q');
+  drive.WriteFile("long.txt", line300 + "\r\nnext\r\n");
+  TextFile file;
+  ASSERT_TRUE(OpenText(file, "long.txt"));
+  char line[256];
+  ASSERT_TRUE(ReadLine(file, line));
+  EXPECT_EQ(std::string(line, sizeof line), line300.substr(0, 256));  // full: no NUL
+  ASSERT_TRUE(ReadLine(file, line));
+  EXPECT_STREQ(line, "next");
+  EXPECT_FALSE(ReadLine(file, line));
+  CloseText(file);
+}
+
+TEST_F(TextFileTest, OpenAndCreateReportFailure) {
+  TextFile file;
+  EXPECT_FALSE(OpenText(file, "MISSING.TXT"));
+  EXPECT_EQ(file.handle, -1);
+  char line[10] = "junk";
+  EXPECT_FALSE(ReadLine(file, line));
+  EXPECT_STREQ(line, "");
+  EXPECT_FALSE(CreateText(file, "\\NO\\DIR.TXT"));
+  CloseText(file);  // harmless on a file that never opened
+}
+
+TEST_F(TextFileTest, WriteLineAddsCrLfAndCutsAt254) {
+  TextFile file;
+  ASSERT_TRUE(CreateText(file, "OUT.TXT"));
+  WriteLine(file, "first");
+  WriteLine(file, "");
+  WriteLine(file, std::string(300, 'w'));
+  CloseText(file);
+  EXPECT_EQ(file.handle, -1);
+  const std::string written = drive.ReadFile("OUT.TXT");
+  EXPECT_EQ(written, "first\r\n\r\n" + std::string(254, 'w') + "\r\n");
+  EXPECT_EQ(ReadLines(written, 300), (Lines{"first", "", std::string(254, 'w')}));
+}
+
+std::string SwitchValue(std::string_view key) {
+  std::vector<char> value(81, 'x');
+  if (!GetSwitch(key, value)) return "<absent>";
+  return TextBefore(value);
+}
+
+TEST_F(TextFileTest, SwitchKeysValuesAndFirstWins) {
+  drive.WriteFile("pn.cfg",
+                  "; a comment\r\n"
+                  "\r\n"
+                  "/ D=ignored\r\n"
+                  "/D=A:\r\n"
+                  "/d=B:\r\n"
+                  "/m\r\n"
+                  "/VERBOSE=2\r\n"
+                  "/MONO\r\n"
+                  "/E=\r\n"
+                  "/P=C:\\PN\\DATA \r\n"
+                  "/Q=a=b\r\n"
+                  "/" + std::string(100, 'L') + "\r\n");
+  ASSERT_TRUE(ReadSwitchFile("PN.CFG"));
+  struct Case {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"D", "A:"},       {"d", "A:"},  {"M", "ON"},        {"VER", "2"},
+      {"ver", "2"},      {"VERBOSE", "<absent>"},          {"MON", "ON"},
+      {"MO", "<absent>"}, {"E", "ON"}, {"P", "C:\\PN\\DATA "}, {"Q", "a=b"},
+      {"LLL", "ON"},     {"", "<absent>"},                 {"X", "<absent>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SwitchValue(c.key), c.value) << "key " << c.key;
+
+  EXPECT_FALSE(ReadSwitchFile("NONE.CFG"));
+  EXPECT_EQ(SwitchValue("D"), "A:");  // what was read stays
+}
+
+TEST_F(TextFileTest, CommandLineSwitchesComeFirstAndAreCutTo80) {
+  const std::string longArgument = "/L=" + std::string(100, 'v');
+  const char* argv[] = {"pnmain", "/D=C:", "plain", longArgument.c_str(), "/VER"};
+  SetCommandLine(5, argv);
+  ReadCommandSwitches();
+  drive.WriteFile("pn.cfg", "/D=A:\r\n/C\r\n");
+  ASSERT_TRUE(ReadSwitchFile("pn.cfg"));
+  EXPECT_EQ(SwitchValue("D"), "C:");
+  EXPECT_EQ(SwitchValue("C"), "ON");
+  EXPECT_EQ(SwitchValue("VER"), "ON");
+  EXPECT_EQ(SwitchValue("L"), std::string(77, 'v'));
+}
+
+TEST_F(TextFileTest, GetSwitchCutsToTheBuffer) {
+  AddSwitch("/D=ABCDEF");
+  char value[4];
+  ASSERT_TRUE(GetSwitch("D", value));
+  EXPECT_EQ(std::string(value, 4), "ABCD");  // full: no NUL
+  char roomy[8] = "zzzzzzz";
+  ASSERT_TRUE(GetSwitch("D", roomy));
+  EXPECT_STREQ(roomy, "ABCDEF");
+  EXPECT_TRUE(GetSwitch("D", {}));  // presence only
+  char cleared[4] = "old";
+  EXPECT_FALSE(GetSwitch("Z", cleared));
+  EXPECT_STREQ(cleared, "");
+}
+
+TEST_F(TextFileTest, AddSwitchNeedsMemoryAndFreeGivesItBack) {
+  {
+    ScopedMemoryBudget budget(std::string_view("/A=1").size() + 12);
+    AddSwitch("/A=1");
+  }
+  EXPECT_EQ(SwitchValue("A"), "<absent>");
+  {
+    ScopedMemoryBudget budget(4096);
+    AddSwitch("/A=1");
+    AddSwitch("/B");
+    ASSERT_EQ(SwitchValue("A"), "1");
+    FreeSwitches();
+    EXPECT_EQ(SwitchValue("A"), "<absent>");
+    EXPECT_TRUE(MemoryAvailable(4096));  // everything given back
+  }
+  {
+    // Room for the record but not for its value: nothing stays behind.
+    const std::string text = "/LONG=" + std::string(80, 'x');
+    ScopedMemoryBudget budget(text.size() + 13);
+    AddSwitch(text);
+    EXPECT_EQ(SwitchValue("LON"), "<absent>");
+    EXPECT_TRUE(MemoryAvailable(text.size() + 13));
+  }
+}
+
+TEST_F(TextFileTest, DrivesAndDirectories) {
+  drive.WriteFile("pn/data/x.pnm", "");
+  EXPECT_EQ(GetDrive(), 'C');
+  bool ok = false;
+  SelectDrive('c', ok);
+  EXPECT_TRUE(ok);
+  SelectDrive('A', ok);  // below the drive count, but not there
+  EXPECT_FALSE(ok);
+  SelectDrive('Q', ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(GetDrive(), 'C');
+
+  char path[65] = "junk";
+  GetDir('C', path);
+  EXPECT_STREQ(path, "\\");
+  ChangeDir("\\PN\\DATA", ok);
+  EXPECT_TRUE(ok);
+  GetDir('C', path);
+  EXPECT_STREQ(path, "\\pn\\data");
+  ChangeDir("\\NOWHERE", ok);
+  EXPECT_FALSE(ok);
+  char small[4];
+  GetDir('c', small);
+  EXPECT_EQ(std::string(small, 4), "\\pn\\");
+  GetDir('Q', path);
+  EXPECT_STREQ(path, "");
+}
+
+}  // namespace
+}  // namespace pn
