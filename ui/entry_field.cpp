@@ -47,27 +47,47 @@ class LineEditor {
   bool Apply(std::uint8_t c, bool extended) {
     return extended ? ApplyScanCode(c) : ApplyCharacter(c);
   }
-  int pos = 0;
+  int pos = 0;  // cursor position within the field, 0-based
 
  private:
   bool ApplyScanCode(std::uint8_t c) {
     if (InExitTable(settings.exitScanCodes, c)) return false;
     switch (c) {
-      case key::kIns: settings.insertMode = !settings.insertMode; return true;
-      case key::kDel: if (pos < width_) Delete(buffer_, Index(), 1); return true;
-      case key::kHome: pos = 0; return true;
-      case key::kEnd: pos = EndPosition(TextOf(buffer_), width_); return true;
-      case key::kLeft: if (pos > 0) --pos; return true;
-      case key::kRight: if (pos < width_) ++pos; return true;
-      default: return false;  // Shift+Tab, Up, Down, PgUp, PgDn, F-keys, Alt keys, a click
+      case key::kIns:
+        settings.insertMode = !settings.insertMode;
+        break;
+      case key::kDel:
+        if (pos < width_) Delete(buffer_, Index(), 1);
+        break;
+      case key::kHome:
+        pos = 0;
+        break;
+      case key::kEnd:
+        pos = EndPosition(TextOf(buffer_), width_);
+        break;
+      case key::kLeft:
+        if (pos > 0) --pos;
+        break;
+      case key::kRight:
+        if (pos < width_) ++pos;
+        break;
+      default:
+        return false;  // Shift+Tab, Up, Down, PgUp, PgDn, F-keys, Alt keys, a click
     }
+    return true;
   }
 
   bool ApplyCharacter(std::uint8_t c) {
     if (InExitTable(settings.exitCharacters, c)) return false;
     switch (c) {
-      case 0: case key::kTab: case key::kEnter: case key::kEsc: return false;
-      case 5: case 25: case key::kCtrlBackspace:  // Ctrl+E, Ctrl+Y
+      case 0:
+      case key::kTab:
+      case key::kEnter:
+      case key::kEsc:
+        return false;
+      case 5:   // Ctrl+E
+      case 25:  // Ctrl+Y
+      case key::kCtrlBackspace:
         Delete(buffer_, Index(), TextOf(buffer_).size());
         return true;
       case key::kBackspace:
@@ -76,7 +96,8 @@ class LineEditor {
           Delete(buffer_, Index(), 1);
         }
         return true;
-      default: break;
+      default:
+        break;
     }
     if (c < 32 || c > 126) return true;  // ignored
     const bool acceptable = anyPrintable_ || IsNumberCharacter(c);
