@@ -60,7 +60,8 @@ bool TextToReal(std::string_view text, float& value);
 
 // Fixed-point text of a real, rounded to nearest with ties to even (the only
 // place that does not truncate). "?" and false for a magnitude of 10^18 or
-// more, false when the text does not fit out.
+// more (or NaN); false when the text does not fit out, which then holds it cut.
+// More than 17 decimals count as 17, fewer than 0 as 0.
 bool FormatFixed(long double value, int decimals, std::span<char> out);
 
 // FormatFixed, then PadLeft to width on success.
