@@ -387,6 +387,18 @@ bool CloseFile(int handle) {
   return closed == 0 ? Succeed() : Fail(IoResult::WriteFault);
 }
 
+bool ScopedFile::ReadExactly(std::span<std::byte> buffer) {
+  std::size_t got = 0;
+  return handle_ && ReadBlock(*handle_, buffer, got) && got == buffer.size();
+}
+
+bool ScopedFile::Close() {
+  if (!handle_) return false;
+  const bool closed = CloseFile(*handle_);
+  handle_.reset();
+  return closed;
+}
+
 int OpenFileCount() {
   const auto& descriptors = Raw().descriptors;
   return static_cast<int>(std::count_if(descriptors.begin(), descriptors.end(), [](int d) { return d >= 0; }));

@@ -70,6 +70,24 @@ bool WriteBlock(int handle, std::span<const std::byte> data);  // true: all writ
 bool CloseFile(int handle);
 int OpenFileCount();
 
+// An open file that closes itself, for code with several ways out.
+class ScopedFile {
+ public:
+  explicit ScopedFile(std::optional<int> handle) : handle_(handle) {}
+  ~ScopedFile() { Close(); }
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+
+  bool IsOpen() const { return handle_.has_value(); }
+  int Handle() const { return handle_.value_or(-1); }
+  // True only when the whole buffer was filled.
+  bool ReadExactly(std::span<std::byte> buffer);
+  bool Close();
+
+ private:
+  std::optional<int> handle_;
+};
+
 // Erases a file; a read-only file (one we may not write) is refused with
 // AccessDenied and stays, as do directories.
 bool EraseFile(std::string_view name);

@@ -194,6 +194,25 @@ TEST_F(DosTest, OpenFilesAreLimitedAndHandlesReused) {
   for (int handle : handles) EXPECT_TRUE(CloseFile(handle));
 }
 
+TEST_F(DosTest, ScopedFileClosesOnEveryWayOut) {
+  std::byte three[3];
+  std::byte four[4];
+  {
+    ScopedFile file(OpenForReading("TOP.TXT"));
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(OpenFileCount(), 1);
+    EXPECT_TRUE(file.ReadExactly(three));
+  }
+  EXPECT_EQ(OpenFileCount(), 0);
+  ScopedFile file(OpenForReading("TOP.TXT"));
+  EXPECT_FALSE(file.ReadExactly(four));  // the file holds only three bytes
+  EXPECT_TRUE(file.Close());
+  EXPECT_FALSE(file.Close());
+  ScopedFile missing(OpenForReading("NONE.TXT"));
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_FALSE(missing.ReadExactly(three));
+}
+
 TEST_F(DosTest, EraseRemovesOnlyAWritableFile) {
   EXPECT_TRUE(EraseFile("\\PN\\DATA\\CAR.PNM"));
   EXPECT_FALSE(fs::exists(drive.root() / "pn/data/car.pnm"));
