@@ -8,7 +8,7 @@ MemoryConsole::MemoryConsole() {
 }
 
 MemoryConsole& MemoryConsole::Key(std::uint8_t code, bool extended) {
-  script_.push_back(InputEvent{InputEvent::Kind::Key, code, extended, 1, 1});
+  script_.push_back(Step{InputEvent{InputEvent::Kind::Key, code, extended, 1, 1}, {}});
   return *this;
 }
 
@@ -22,17 +22,17 @@ MemoryConsole& MemoryConsole::Click(int column, int row) {
 }
 
 MemoryConsole& MemoryConsole::ButtonDown(int column, int row) {
-  script_.push_back(InputEvent{InputEvent::Kind::ButtonDown, 0, false, column, row});
+  script_.push_back(Step{InputEvent{InputEvent::Kind::ButtonDown, 0, false, column, row}, {}});
   return *this;
 }
 
 MemoryConsole& MemoryConsole::ButtonUp(int column, int row) {
-  script_.push_back(InputEvent{InputEvent::Kind::ButtonUp, 0, false, column, row});
+  script_.push_back(Step{InputEvent{InputEvent::Kind::ButtonUp, 0, false, column, row}, {}});
   return *this;
 }
 
 MemoryConsole& MemoryConsole::Then(Check check) {
-  script_.push_back(std::move(check));
+  script_.push_back(Step{InputEvent{}, std::move(check)});
   return *this;
 }
 
@@ -65,13 +65,13 @@ InputEvent MemoryConsole::WaitEvent() {
     return event;
   }
   while (!script_.empty()) {
-    auto step = std::move(script_.front());
+    Step step = std::move(script_.front());
     script_.pop_front();
-    if (auto* check = std::get_if<Check>(&step)) {
-      (*check)(*this);
+    if (step.check) {
+      step.check(*this);
       continue;
     }
-    return std::get<InputEvent>(step);
+    return step.event;
   }
   throw ScriptExhausted();
 }

@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/console.h"
 
@@ -59,7 +58,12 @@ class MemoryConsole : public Console {
   void Tone() override { ++tones_; }
 
  private:
-  std::deque<std::variant<InputEvent, Check>> script_;
+  // A step is a check when it holds one, otherwise an event.
+  struct Step {
+    InputEvent event;
+    Check check;
+  };
+  std::deque<Step> script_;
   std::deque<InputEvent> typedAhead_;
   bool mouse_ = true;
   int tones_ = 0;
