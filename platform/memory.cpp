@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace pn {
 
@@ -23,6 +24,14 @@ void* AllocateBlock(std::size_t bytes) {
   if (bytes == 0 || !MemoryAvailable(bytes)) return nullptr;
   void* block = std::malloc(bytes);
   if (block != nullptr) ChargeMemory(bytes);
+  return block;
+}
+
+void* AllocateBlockUnchecked(std::size_t bytes) {
+  if (bytes == 0) return nullptr;
+  void* block = std::malloc(bytes);
+  if (block == nullptr) throw std::bad_alloc();
+  ChargeMemory(bytes);
   return block;
 }
 

@@ -37,6 +37,10 @@ void DeleteRecord(T* record) {
 // nullptr when the memory is not available; size 0 gives nullptr as well.
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block, std::size_t bytes);
+// For the few places that allocate without asking first: running out of
+// memory there ends the program (std::bad_alloc). Charged like AllocateBlock
+// and freed with FreeBlock; size 0 gives nullptr.
+void* AllocateBlockUnchecked(std::size_t bytes);
 
 // For tests: while it lives, only `bytes` more bytes are available.
 class ScopedMemoryBudget {
