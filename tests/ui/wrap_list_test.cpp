@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/list_box.h"
+
+namespace pn {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts Wrapped(const Texts& rows, int width) {
+  RowList list;
+  for (const auto& text : rows) EXPECT_TRUE(AddTextRow(list, text));
+  WrapList(list, width);
+  Texts out;
+  for (const Row* row = list.head; row != nullptr; row = row->next) {
+    auto* chars = reinterpret_cast<const char*>(row->data);
+    out.emplace_back(chars, row->data ? strnlen(chars, row->length) : 0);
+  }
+  FreeList(list);
+  return out;
+}
+
+struct WrapCase {
+  const char* name;
+  int width;
+  Texts rows;
+  Texts expected;
+};
+
+class WrapListCases : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapListCases, Reflows) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(Wrapped(c.rows, c.width), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrapList, WrapListCases,
+    testing::Values(
+        WrapCase{"CarryGoesBeforeTheBlankRow", 10, {"aaa bbb ccc ddd", ""},
+                 {"aaa bbb", "ccc ddd ", ""}},
+        WrapCase{"WordWithoutSpaceIsCut", 10, {std::string(25, 'x')},
+                 {std::string(9, 'x'), std::string(9, 'x'), std::string(7, 'x')}},
+        WrapCase{"CarryJoinsTheNextRowOfTheParagraph", 10, {"aaa bbb ccc", "dd"},
+                 {"aaa bbb", "ccc dd"}},
+        WrapCase{"CarryAtTheEndBecomesTheLastRow", 10, {"aaa bbb ccc"}, {"aaa bbb", "ccc "}},
+        WrapCase{"ShortRowsAndTrailingSpaces", 10, {"short   ", "", "  kept"},
+                 {"short", "", "  kept"}},
+        WrapCase{"ParagraphsStaySeparate", 8, {"one two three", "", "four five six", ""},
+                 {"one two", "three ", "", "four", "five", "six ", ""}},
+        WrapCase{"LongWordAfterShortOnes", 10, {"aa " + std::string(12, 'b')},
+                 {"aa bbbbbb", "bbbbbb"}},
+        // A carry longer than a row is wrapped too instead of overflowing one.
+        WrapCase{"LongCarryBeforeTheBlankRow", 10, {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
+                 {"a1 a2 a3", "a4 a5 a6", "a7 a8 a9 ", ""}}),
+    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+
+std::vector<std::string> Words(const Texts& rows) {
+  std::vector<std::string> words;
+  for (const auto& row : rows) {
+    std::istringstream in(row);
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  return words;
+}
+
+// Long advice paragraphs: the carry outgrows one row on every row; nothing may
+// be lost and no row may reach the width.
+TEST(WrapList, LongParagraphsKeepEveryWordAndStayNarrow) {
+  Texts rows;
+  for (int paragraph = 0; paragraph < 3; ++paragraph) {
+    for (int line = 0; line < 4; ++line) {
+      std::string text;
+      for (int word = 0; text.size() < 150; ++word)
+        text += "w" + std::to_string(paragraph) + "_" + std::to_string(line) + "_" +
+                std::to_string(word) + " ";
+      rows.push_back(text);
+    }
+    rows.push_back("");
+  }
+  Texts wrapped = Wrapped(rows, 76);
+  EXPECT_EQ(Words(wrapped), Words(rows));
+  int blanks = 0;
+  for (const auto& row : wrapped) {
+    EXPECT_LT(row.size(), 76u) << row;
+    blanks += row.empty();
+  }
+  EXPECT_EQ(blanks, 3);
+  EXPECT_TRUE(wrapped.back().empty());
+}
+
+TEST(SplitAtLastSpace, SplitsAtTheLastSpaceOrGivesEverythingToRest) {
+  char line[16] = "abc def ghi";
+  char rest[16] = "junk";
+  SplitAtLastSpace(line, rest);
+  EXPECT_STREQ(line, "abc def");
+  EXPECT_STREQ(rest, "ghi");
+
+  char word[16] = "single";
+  SplitAtLastSpace(word, rest);
+  EXPECT_STREQ(word, "");
+  EXPECT_STREQ(rest, "single");
+
+  char small[4];
+  char trailing[16] = "abc abcdefgh";
+  SplitAtLastSpace(trailing, small);  // the rest is cut to its buffer
+  EXPECT_STREQ(trailing, "abc");
+  EXPECT_EQ(std::string(small, 4), "abcd");
+}
+
+}  // namespace
+}  // namespace pn
