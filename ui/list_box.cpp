@@ -177,6 +177,7 @@ bool SaveList(RowList& list, std::string_view fileName) {
 namespace {
 
 std::uint8_t EscapeAtOnce(ListBox&, int, int, int, int, bool, const DrawProc&) {
+  Input().extended = false;  // Esc is a character
   return key::kEsc;
 }
 
