@@ -9,7 +9,7 @@
 namespace pn {
 namespace {
 
-class BlockStack : public testing::Test {
+class BlockStack : public ::testing::Test {
  protected:
   void TearDown() override { FreeBlocks(); }
 };

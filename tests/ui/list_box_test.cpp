@@ -20,7 +20,7 @@ std::string TextOfRow(const Row* row) {
 }
 
 // A box on columns 10..30, rows 5..9 (five lines); its scroll-bar column is 32.
-class ListBoxTest : public testing::Test {
+class ListBoxTest : public ::testing::Test {
  protected:
   static constexpr int kX1 = 10, kY1 = 5, kX2 = 30, kY2 = 9, kBar = kX2 + 2;
 
@@ -58,7 +58,7 @@ struct MoveCase {
   int expectedTop, expectedCursor;
 };
 
-class ListBoxMoves : public ListBoxTest, public testing::WithParamInterface<MoveCase> {};
+class ListBoxMoves : public ListBoxTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(ListBoxMoves, MoveTheCursorAndThePage) {
   const MoveCase& c = GetParam();
@@ -78,7 +78,7 @@ TEST_P(ListBoxMoves, MoveTheCursorAndThePage) {
 using key::kDown, key::kUp, key::kPgDn, key::kPgUp;
 INSTANTIATE_TEST_SUITE_P(
     Keys, ListBoxMoves,
-    testing::Values(MoveCase{"DownMovesTheCursor", 10, 0, 0, {kDown, kDown}, 0, 2},
+    ::testing::Values(MoveCase{"DownMovesTheCursor", 10, 0, 0, {kDown, kDown}, 0, 2},
                     MoveCase{"DownOnTheLastRowDoesNothing", 3, 0, 2, {kDown}, 0, 2},
                     MoveCase{"DownOnTheLastLineScrolls", 10, 0, 4, {kDown, kDown}, 2, 4},
                     MoveCase{"DownAtTheEndOfTheLastPage", 10, 5, 4, {kDown}, 5, 4},
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"TopBeyondTheListIsPulledBack", 4, 9, 3, {}, 3, 0},
                     MoveCase{"CursorBeyondTheListIsPulledBack", 4, 1, 4, {}, 1, 2},
                     MoveCase{"NegativeTopBecomesZero", 4, -2, 1, {}, 0, 1}),
-    [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST_F(ListBoxTest, EveryOtherKeyEndsTheRunWithTheSelectedValue) {
   struct Ending {
@@ -108,7 +108,7 @@ TEST_F(ListBoxTest, EveryOtherKeyEndsTheRunWithTheSelectedValue) {
   box.top = 2;
   box.cursor = 1;
   for (const Ending& ending : endings) {
-    SCOPED_TRACE(testing::Message() << int(ending.code) << (ending.extended ? " ext" : ""));
+    SCOPED_TRACE(::testing::Message() << int(ending.code) << (ending.extended ? " ext" : ""));
     Input().mouseRow = 1;
     console->Key(ending.code, ending.extended);
     EXPECT_EQ(Run(), ending.code);

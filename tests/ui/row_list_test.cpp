@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/memory.h"
+#include "support/temp_drive.h"
 #include "ui/list_box.h"
 
 namespace pn {
@@ -28,7 +30,7 @@ Texts TextsOf(const RowList& list) {
   return forward;
 }
 
-struct RowListTest : testing::Test {
+struct RowListTest : ::testing::Test {
   RowList list;
   void Fill(const Texts& texts) {
     for (const auto& text : texts) ASSERT_TRUE(AddTextRow(list, text));
@@ -137,6 +139,43 @@ TEST_F(RowListTest, WithoutMemoryNothingChangesAndFreeListGivesEverythingBack) {
     EXPECT_EQ(list.current, nullptr);
     EXPECT_TRUE(AddTextRow(list, "again"));  // the budget is back
   }
+}
+
+TEST_F(RowListTest, SaveListCutsTrailingSpacesEndsWithCtrlZAndEmptiesTheList) {
+  pn::testing::TempDrive drive;
+  Fill({"abc  ", "x"});
+  char unterminated[3] = {'y', 'z', ' '};  // a row without NUL is text to its end
+  ASSERT_TRUE(AddRow(list, unterminated, sizeof unterminated));
+  EXPECT_TRUE(SaveList(list, "OUT.TXT"));
+  EXPECT_EQ(drive.ReadFile("OUT.TXT"), "abc\r\nx\r\nyz\r\n\x1A\r\n");
+  EXPECT_EQ(list.head, nullptr);
+  EXPECT_EQ(dos::OpenFileCount(), 0);
+
+  Fill({"lost"});
+  EXPECT_FALSE(SaveList(list, "NOSUCH\\OUT.TXT"));  // cannot be created
+  EXPECT_EQ(list.head, nullptr);
+}
+
+TEST_F(RowListTest, LoadListReadsLinesAndStopsQuietlyWhenMemoryRunsOut) {
+  pn::testing::TempDrive drive;
+  drive.WriteFile("IN.TXT", "first\r\n\r\n" + std::string(300, 'w') + "\r\nlast");
+  ASSERT_TRUE(LoadList(list, "IN.TXT"));
+  EXPECT_EQ(TextsOf(list), (Texts{"first", "", std::string(255, 'w'), "last"}));
+  EXPECT_EQ(list.head->length, 6u);
+  EXPECT_EQ(TextOfRow(list.current), "last");
+  EXPECT_EQ(dos::OpenFileCount(), 0);
+  FreeList(list);
+
+  {
+    ScopedMemoryBudget budget(2 * sizeof(Row) + 6 + 1);  // "first" and the blank line
+    EXPECT_TRUE(LoadList(list, "IN.TXT"));
+    EXPECT_EQ(TextsOf(list), (Texts{"first", ""}));
+    FreeList(list);
+  }
+  EXPECT_EQ(dos::OpenFileCount(), 0);
+
+  EXPECT_FALSE(LoadList(list, "MISSING.TXT"));
+  EXPECT_EQ(list.head, nullptr);
 }
 
 }  // namespace

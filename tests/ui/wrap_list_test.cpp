@@ -32,7 +32,7 @@ struct WrapCase {
   Texts expected;
 };
 
-class WrapListCases : public testing::TestWithParam<WrapCase> {};
+class WrapListCases : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapListCases, Reflows) {
   const WrapCase& c = GetParam();
@@ -41,7 +41,7 @@ TEST_P(WrapListCases, Reflows) {
 
 INSTANTIATE_TEST_SUITE_P(
     WrapList, WrapListCases,
-    testing::Values(
+    ::testing::Values(
         WrapCase{"CarryGoesBeforeTheBlankRow", 10, {"aaa bbb ccc ddd", ""},
                  {"aaa bbb", "ccc ddd ", ""}},
         WrapCase{"WordWithoutSpaceIsCut", 10, {std::string(25, 'x')},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A carry longer than a row is wrapped too instead of overflowing one.
         WrapCase{"LongCarryBeforeTheBlankRow", 10, {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
                  {"a1 a2 a3", "a4 a5 a6", "a7 a8 a9 ", ""}}),
-    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
 std::vector<std::string> Words(const Texts& rows) {
   std::vector<std::string> words;
