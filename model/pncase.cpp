@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <unordered_map>
 
+#include "platform/dos.h"
 #include "platform/memory.h"
 
 namespace pn {
@@ -379,15 +378,41 @@ void AppendAt(Node**& tail, Node* node) {
   tail = &node->next;
 }
 
+// A DOS file read through a buffer: one host read per 16 KB rather than one per
+// record. A failed read gives what it got and ends the loading as the end of
+// the file does.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(std::FILE* file) : file_(file) {}
+  explicit FileSource(int handle) : handle_(handle) {}
   std::size_t Read(std::uint8_t* into, std::size_t size) override {
-    return std::fread(into, 1, size, file_);
+    std::size_t total = 0;
+    while (total < size) {
+      if (position_ == filled_ && !Refill()) break;
+      const std::size_t n = std::min(size - total, filled_ - position_);
+      std::memcpy(into + total, buffer_ + position_, n);
+      position_ += n;
+      total += n;
+    }
+    return total;
   }
 
  private:
-  std::FILE* file_;
+  bool Refill() {
+    std::size_t got = 0;
+    if (ended_ || !dos::ReadBlock(handle_, std::as_writable_bytes(std::span(buffer_)), got) || got == 0) {
+      ended_ = true;
+      return false;
+    }
+    position_ = 0;
+    filled_ = got;
+    return true;
+  }
+
+  int handle_;
+  bool ended_ = false;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  std::uint8_t buffer_[16384];
 };
 
 }  // namespace
@@ -461,12 +486,10 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
 }
 
 bool LoadModelFile(std::string_view fileName, Model& model, ChoiceSet& choices) {
-  std::FILE* file = std::fopen(std::string(fileName).c_str(), "rb");
-  if (file == nullptr) return false;
-  FileSource source(file);
-  const bool takenOver = LoadModel(source, model, choices);
-  std::fclose(file);
-  return takenOver;
+  dos::ScopedFile file(dos::OpenForReading(fileName));
+  if (!file.IsOpen()) return false;
+  FileSource source(file.Handle());
+  return LoadModel(source, model, choices);
 }
 
 bool LoadModelFile(std::string_view fileName) {

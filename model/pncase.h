@@ -208,7 +208,8 @@ class ByteSource {
 // After it, whatever sections were read whole stay and the rest stay empty.
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices);
 
-// Opens the named file in the current directory and loads it into the open model.
+// Opens the named file (a DOS name, platform/dos.h; relative names are in the
+// current directory) and loads it into the open model.
 bool LoadModelFile(std::string_view fileName);
 // The same into the given records.
 bool LoadModelFile(std::string_view fileName, Model& model, ChoiceSet& choices);
