@@ -294,10 +294,24 @@ std::optional<int> Open(std::string_view name, OpenMode mode) {
   return *slot + kFirstHandle;
 }
 
-bool ReadOnlyOnHost(const fs::path& path) {
+// What the directory search reports of a host file, from one stat.
+struct HostFile {
+  bool directory = false;
+  bool regular = false;
+  bool readOnly = false;  // DOS's read-only: nobody may write it, or we may not
+  std::uint32_t size = 0;
+};
+
+std::optional<HostFile> InspectHostFile(const fs::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  HostFile file;
+  file.directory = S_ISDIR(info.st_mode);
+  file.regular = S_ISREG(info.st_mode);
+  file.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  file.size = static_cast<std::uint32_t>(
+      std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), std::numeric_limits<std::uint32_t>::max()));
+  return file;
 }
 
 // --- Directory search.
@@ -407,7 +421,8 @@ int OpenFileCount() {
 bool EraseFile(std::string_view name) {
   const auto resolved = Resolve(name, false);
   if (!resolved) return false;
-  if (IsDirectory(resolved->host) || ReadOnlyOnHost(resolved->host)) return Fail(IoResult::AccessDenied);
+  const auto file = InspectHostFile(resolved->host);
+  if (!file || !file->regular || file->readOnly) return Fail(IoResult::AccessDenied);
   if (::unlink(resolved->host.c_str()) != 0) return Fail(FromErrno(errno));
   return Succeed();
 }
@@ -450,19 +465,17 @@ bool FindFirst(std::string_view rawPattern, std::uint8_t attributes, DirectorySe
     const bool repeat = previous != nullptr && *previous == entry.dosName;
     previous = &entry.dosName;
     if (repeat || !MatchesPattern(padded, entry.dosName)) continue;
-    const fs::path host = directory->host / entry.hostName;
+    const auto file = InspectHostFile(directory->host / entry.hostName);
+    if (!file) continue;  // a dangling link
     DirectoryEntry found{entry.dosName, 0, 0};
-    std::error_code statusError;
-    const auto status = fs::status(host, statusError);
-    if (fs::is_directory(status)) {
+    if (file->directory) {
       if ((attributes & kAttributeDirectory) == 0) continue;
       found.attributes = kAttributeDirectory;
-    } else if (fs::is_regular_file(status)) {
-      const auto size = fs::file_size(host, statusError);
-      found.size = statusError ? 0 : static_cast<std::uint32_t>(std::min<std::uintmax_t>(size, std::numeric_limits<std::uint32_t>::max()));
-      if (ReadOnlyOnHost(host)) found.attributes = kAttributeReadOnly;
+    } else if (file->regular) {
+      found.size = file->size;
+      if (file->readOnly) found.attributes = kAttributeReadOnly;
     } else {
-      continue;  // devices, sockets, dangling links
+      continue;  // devices, sockets, pipes
     }
     search.pending.push_back(std::move(found));
   }

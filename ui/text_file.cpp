@@ -30,6 +30,13 @@ Switch* lastSwitch = nullptr;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The key's first 3 characters in capitals; returns how many there are.
+std::size_t UpperKey(std::string_view key, char (&out)[3]) {
+  const std::size_t length = std::min<std::size_t>(key.size(), 3);
+  for (std::size_t i = 0; i < length; ++i) out[i] = Upper(key[i]);
+  return length;
+}
+
 std::string_view KeyOf(const Switch& entry) {
   return {entry.key, static_cast<std::size_t>(std::find(entry.key, entry.key + 3, '\0') - entry.key)};
 }
@@ -155,9 +162,8 @@ void AddSwitch(std::string_view text) {
   value = value.substr(0, UINT16_MAX);
 
   char key[3] = {};
-  std::transform(keyText.begin(), keyText.end(), key, Upper);
-  const std::string_view keyView(key, keyText.size());
-  if (FindSwitch(keyView) != nullptr) return;
+  const std::size_t keyLength = UpperKey(keyText, key);
+  if (FindSwitch({key, keyLength}) != nullptr) return;
 
   Switch* entry = NewRecord<Switch>();
   if (entry == nullptr) return;
@@ -177,8 +183,7 @@ bool GetSwitch(std::string_view key, std::span<char> value) {
   if (!value.empty()) value[0] = '\0';
   if (key.size() > 3) return false;  // stored keys have at most 3 characters
   char upper[3] = {};
-  std::transform(key.begin(), key.end(), upper, Upper);
-  const Switch* entry = FindSwitch({upper, key.size()});
+  const Switch* entry = FindSwitch({upper, UpperKey(key, upper)});
   if (entry == nullptr) return false;
   StoreText({entry->value, entry->valueLength}, value);
   return true;
