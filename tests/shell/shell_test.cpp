@@ -1,0 +1,416 @@
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/pncase.h"
+#include "platform/memory.h"
+#include "platform/memory_console.h"
+#include "shell/hot_keys.h"
+#include "shell/menus.h"
+#include "support/temp_drive.h"
+#include "ui/colors.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/text_file.h"
+
+namespace pn {
+namespace {
+
+std::string ShippedMenuFile() {
+  std::ifstream in(PONDERA_SOURCE_DIR "/data/PNL.men", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Stand-ins for the screens: each records its name and hands back the next
+// result queued for it; a screen with nothing queued ends the run.
+struct FakeScreens {
+  std::vector<std::string> calls;
+  std::map<std::string, std::deque<std::uint8_t>> results;
+  std::vector<std::string> prompts;  // the prompt line as each working screen started
+
+  std::uint8_t Next(const std::string& name) {
+    calls.push_back(name);
+    std::deque<std::uint8_t>& queue = results[name];
+    if (queue.empty()) throw ScriptExhausted();
+    std::uint8_t result = queue.front();
+    queue.pop_front();
+    return result;
+  }
+  std::function<void()> Record(std::string name) {
+    return [this, name] { calls.push_back(name); };
+  }
+  void Prompt(const MemoryConsole& screen) { prompts.push_back(screen.TextAt(2, 2, 12)); }
+
+  ShellScreens Make(MemoryConsole& screen) {
+    ShellScreens s;
+    s.drawTitleBar = Record("title bar");
+    s.drawGoal = Record("draw goal");
+    s.runGoal = [this] { return Next("goal"); };
+    s.showAbout = Record("about");
+    s.showHelp = [this](int topic) { calls.push_back("help " + std::to_string(topic)); };
+    s.messageBox = [this](std::string_view, std::string_view second, std::string_view) {
+      calls.push_back("box: " + std::string(second));
+      std::uint8_t key = ReadKey();
+      return Input().mouseClick ? std::uint8_t{'Y'} : key;
+    };
+    s.showNotAvailable = Record("not available");
+    s.newModel = [this] { return Next("new"); };
+    s.loadModel = Record("load");
+    s.deleteModel = Record("delete");
+    s.runChoices = [this, &screen](Text<3>&, bool&) { Prompt(screen); return Next("choices"); };
+    s.runFactors = [this](bool details) { return Next(details ? "factors+details" : "factors"); };
+    s.runDataByFactors = [this](Text<3>&, bool&) { return Next("data by factors"); };
+    s.runDataByChoices = [this](Text<3>&, bool&) { return Next("data by choices"); };
+    s.runEvaluation = [this](int action) { return Next("evaluate " + std::to_string(action)); };
+    return s;
+  }
+  // The calls without the redraws.
+  std::vector<std::string> Runs() const {
+    std::vector<std::string> runs;
+    for (const std::string& c : calls)
+      if (c != "draw goal" && c != "title bar") runs.push_back(c);
+    return runs;
+  }
+};
+
+using Calls = std::vector<std::string>;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InputInit();
+    ScreenInit();
+    drive.WriteFile("PNL.men", ShippedMenuFile());
+  }
+  void TearDown() override {
+    FreeMenus();
+    FreeSwitches();
+    ResetOpenModel("NEW");
+  }
+
+  // Start-up as the program does it, with the first pass's New model ending
+  // on Esc so that the loop then waits at the menu bar.
+  void Start() {
+    fakes.results["new"] = {27};
+    screens = fakes.Make(*console);
+    ASSERT_TRUE(StartShell(shell, screens));
+    RunPass(shell, screens);
+    fakes.calls.clear();
+  }
+  // Runs the loop until a fake or the key script runs out.
+  void Run() {
+    try {
+      RunMainLoop(shell, screens);
+    } catch (const ScriptExhausted&) {
+    }
+  }
+  // Esc on the menu bar with no previous command: the pass runs the screen
+  // of the state the user was in.
+  void ResumeAt(ScreenState state) {
+    shell.state = state;
+    shell.screenResult = screen_result::kNone;
+    HotKeys().lastMenuKey = 0;
+    console->Key(key::kEsc);
+    Run();
+  }
+  void RunFrom(ScreenState state, std::uint8_t result) {
+    shell.state = state;
+    shell.screenResult = result;
+    Run();
+  }
+
+  testing::TempDrive drive;
+  ScopedMemoryConsole console;
+  FakeScreens fakes;
+  ShellScreens screens;
+  ShellState shell;
+};
+
+TEST_F(ShellTest, MissingMenuFileEndsWithItsMessage) {
+  std::filesystem::remove(drive.root() / "PNL.men");
+  screens = fakes.Make(*console);
+  EXPECT_FALSE(StartShell(shell, screens));
+  EXPECT_EQ(console->RowText(1).substr(0, 38), "ERROR - Menu File (PNL.MEN) Not Found ");
+  EXPECT_EQ(console->RowText(2).substr(0, 27), "        Program Terminated ");
+  EXPECT_EQ(console->CursorRow(), 3);
+  EXPECT_TRUE(fakes.calls.empty());
+}
+
+TEST_F(ShellTest, StartUpShowsTheAboutBoxThenRunsNewModel) {
+  ResetOpenModel("OLD");
+  fakes.results["new"] = {4};
+  fakes.results["choices"] = {};
+  screens = fakes.Make(*console);
+  ASSERT_TRUE(StartShell(shell, screens));
+  EXPECT_EQ(fakes.calls, (Calls{"title bar", "draw goal", "about"}));
+  EXPECT_EQ(OpenModel().name.view(), "NEW");
+  EXPECT_EQ(shell.state, ScreenState::Starting);
+  EXPECT_EQ(shell.barEntries.view(), "31,30,2,3,4,5,50,6");
+  EXPECT_EQ(HotKeys().lastMenuKey, ' ');
+  Run();
+  // Complete on the first goal screen goes on to the choices.
+  EXPECT_EQ(fakes.Runs(), (Calls{"about", "new", "choices"}));
+  EXPECT_EQ(console->TextAt(2, 3, 4), "File");
+}
+
+TEST_F(ShellTest, EscOnTheFirstGoalScreenLeavesTheFileMenuAsTheState) {
+  Start();
+  EXPECT_EQ(shell.state, ScreenState::FileMenu);
+}
+
+TEST_F(ShellTest, CompleteWalksThroughTheSteps) {
+  Start();
+  fakes.results = {{"goal", {4}}, {"choices", {4}}, {"factors", {4}},
+                   {"data by factors", {4}}, {"evaluate 4", {4}}};
+  RunFrom(ScreenState::Goal, screen_result::kComplete);
+  EXPECT_EQ(fakes.Runs(),
+            (Calls{"choices", "factors", "data by factors", "evaluate 4", "goal", "choices"}));
+}
+
+TEST_F(ShellTest, CompleteFromTheOtherScreens) {
+  struct Case { ScreenState from; const char* screen; const char* next; };
+  const Case cases[] = {
+      {ScreenState::DataByChoices, "data by choices", "evaluate 4"},
+      {ScreenState::ScoresByFactor, "evaluate 10", "choices"},
+      {ScreenState::ScoresByChoice, "evaluate 11", "factors"},
+      {ScreenState::Advisor, "evaluate 13", "evaluate 4"},
+      {ScreenState::Evaluate, "evaluate 4", "goal"},
+  };
+  Start();
+  for (const Case& c : cases) {
+    fakes.calls.clear();
+    fakes.results = {{c.screen, {4}}};
+    ResumeAt(c.from);
+    EXPECT_EQ(fakes.Runs(), (Calls{c.screen, c.next})) << c.screen;
+  }
+}
+
+TEST_F(ShellTest, EscOnTheBarRepeatsTheLastCommand) {
+  Start();
+  fakes.results = {{"choices", {27, 27}}};
+  console->Text("c").Key(key::kEsc);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "choices"}));
+}
+
+TEST_F(ShellTest, EscOnTheBarReopensTheFilePullDown) {
+  Start();
+  auto fileMenuOpen = [](const MemoryConsole& screen) {
+    EXPECT_EQ(screen.TextAt(3, 4, 4), "New ");
+    EXPECT_EQ(screen.TextAt(3, 5, 4), "Open");
+  };
+  console->Text("f").Then(fileMenuOpen).Key(key::kEsc);
+  console->Key(key::kEsc).Then(fileMenuOpen).Key(key::kEsc);
+  Run();
+  EXPECT_TRUE(console->ScriptDone());
+  EXPECT_EQ(shell.state, ScreenState::FileMenu);
+}
+
+TEST_F(ShellTest, ExtendedKeysOnTheBarActAsTheLettersOfTheirCodes) {
+  Start();
+  // F10 is "D": the Data pull-down.
+  console->Key(key::kF10, true).Then([](const MemoryConsole& screen) {
+    EXPECT_NE(screen.RowText(4).find("by Factors"), std::string::npos) << screen.Dump();
+    EXPECT_NE(screen.RowText(5).find("by Choices"), std::string::npos);
+  });
+  console->Key(key::kEsc);
+  console->Key(key::kF9, true);   // "C"
+  console->Key(key::kUp, true);   // "H"
+  console->Key(key::kHome, true);  // "G"
+  fakes.results = {{"choices", {27}}, {"goal", {27}}};
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "help 0", "goal"}));
+}
+
+TEST_F(ShellTest, QuitNeedsATypedYAndNotAClick) {
+  Start();
+  console->Text("x").Click(40, 13);  // inside the box: it answers "Y"
+  console->Text("x").Text("n");
+  console->Text("x").Text("y");
+  Run();
+  EXPECT_TRUE(shell.quitRequested);
+  EXPECT_EQ(shell.state, ScreenState::Idle);
+  EXPECT_TRUE(console->ScriptDone());
+  const std::string question = "box: you save before quitting!";
+  EXPECT_EQ(fakes.Runs(), (Calls{question, question, question}));
+}
+
+TEST_F(ShellTest, FileExitAsksToQuitToo) {
+  Start();
+  console->Text("f").Text("x").Text("Y");
+  Run();
+  EXPECT_TRUE(shell.quitRequested);
+}
+
+TEST_F(ShellTest, ClickOnTheLogoShowsTheAboutBox) {
+  Start();
+  console->Click(2, 1);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"about"}));
+  EXPECT_EQ(shell.state, ScreenState::Idle);
+}
+
+TEST_F(ShellTest, ClickOnTheBarFromAScreenTakesTheTitleUnderIt) {
+  Start();
+  fakes.results = {{"goal", {screen_result::kMenuBarClick}}, {"choices", {27}}};
+  screens.runGoal = [this] {
+    PushKey(key::kMouseClick, true);
+    ReadKey();
+    Input().mouseColumn = 21;  // one column before "Choices"
+    Input().mouseRow = 3;
+    return fakes.Next("goal");
+  };
+  console->Key(key::kHome, true);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"goal", "choices"}));
+}
+
+TEST_F(ShellTest, OtherDataViewOpensDataByChoicesWithoutThePullDown) {
+  Start();
+  screens.runChoices = [this](Text<3>& code, bool& jump) {
+    Assign("  B", code);
+    jump = true;
+    return fakes.Next("choices");
+  };
+  screens.runDataByChoices = [this](Text<3>& code, bool& jump) {
+    fakes.calls.push_back("data by choices at" + std::string(code.view()));
+    jump = false;
+    Assign("  a", code);
+    jump = true;
+    return fakes.Next("data by choices");
+  };
+  fakes.results = {{"choices", {'>'}}, {"data by choices", {'>'}}, {"data by factors", {27}}};
+  console->Text("c");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "data by choices at  B", "data by choices",
+                                 "data by factors"}));
+  EXPECT_TRUE(console->ScriptDone());
+}
+
+TEST_F(ShellTest, WithViewJumpSetDataKeepsThePullDownShut) {
+  Start();
+  shell.viewJump = true;
+  shell.state = ScreenState::DataByFactors;
+  fakes.results = {{"data by factors", {27}}};
+  console->Text("d");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"data by factors"}));
+}
+
+TEST_F(ShellTest, DataPullDownItems) {
+  Start();
+  fakes.results = {{"data by factors", {27}}, {"data by choices", {27}}};
+  console->Text("d").Text("f");
+  console->Text("d").Key(key::kDown, true).Key(key::kEnter);
+  console->Text("d").Key(key::kEsc);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"data by factors", "data by choices"}));
+  EXPECT_EQ(shell.state, ScreenState::Idle);
+}
+
+TEST_F(ShellTest, FactorsPullDownAndItsUnavailableItem) {
+  Start();
+  fakes.results = {{"factors", {27, 27}}, {"factors+details", {'?'}}};
+  console->Text("a").Text("l");
+  console->Text("a").Text("d");  // details; F5 asks for the full edition
+  Run();
+  EXPECT_EQ(fakes.Runs(),
+            (Calls{"factors", "factors+details", "not available", "factors"}));
+  fakes.calls.clear();
+  console->Text("a").Text("p");
+  fakes.results = {{"factors", {27}}};
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"not available", "factors"}));
+}
+
+TEST_F(ShellTest, EvaluatePullDownRunsTheEvaluationWithTheStateNumber) {
+  Start();
+  fakes.results = {{"evaluate 4", {27}}, {"evaluate 10", {27}}, {"evaluate 11", {27}},
+                   {"evaluate 13", {27}}};
+  for (const char* item : {"s", "f", "c", "a"}) console->Text("e").Text(item);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"evaluate 4", "evaluate 10", "evaluate 11", "evaluate 13"}));
+}
+
+TEST_F(ShellTest, FileItems) {
+  Start();
+  fakes.results = {{"new", {27}}, {"goal", {4}}, {"choices", {27}}};
+  console->Text("f").Text("n");  // New, left with Esc
+  console->Text("f").Text("d");  // Delete
+  console->Text("f").Text("s");  // Save belongs to the full edition
+  console->Text("f").Text("o");  // Open, then Complete on the goal screen
+  Run();
+  EXPECT_EQ(fakes.Runs(),
+            (Calls{"new", "delete", "not available", "load", "goal", "choices"}));
+  // After Delete the goal screen is drawn again.
+  EXPECT_NE(std::find(fakes.calls.begin(), fakes.calls.end(), "draw goal"), fakes.calls.end());
+}
+
+TEST_F(ShellTest, PrintItemsShowTheNotice) {
+  Start();
+  console->Text("p").Text("q").Text("p").Key(key::kEsc).Text("p").Key(key::kEnter);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"not available", "not available"}));
+}
+
+TEST_F(ShellTest, AltKeyThatEndsAScreenOpensItsCommandOnce) {
+  Start();
+  screens.runGoal = [this] {
+    PushKey(46, true);  // Alt+C
+    std::uint8_t key = ReadKey();
+    EXPECT_FALSE(MapMenuHotKey(key));
+    fakes.Next("goal");
+    return key;
+  };
+  fakes.results = {{"goal", {0}}, {"choices", {27}}};
+  console->Key(key::kHome, true).Key(key::kEsc);
+  Run();
+  // Goal, then straight to the choices; Esc on the bar then repeats "C".
+  EXPECT_EQ(fakes.Runs(), (Calls{"goal", "choices", "choices"}));
+  EXPECT_EQ(PullDownPosition(), 21);
+}
+
+TEST_F(ShellTest, AltKeyOnTheBarIsCarriedOutOnce) {
+  Start();
+  fakes.results = {{"choices", {27}}, {"goal", {27}}};
+  console->Key(46, true).Text("g");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "goal"}));
+}
+
+TEST_F(ShellTest, ScreensShowTheirPromptsAndAbsentScreensDoNothing) {
+  Start();
+  fakes.results = {{"choices", {27, 27}}};
+  console->Text("c").Text("c");
+  screens.runChoices = [this](Text<3>&, bool&) {
+    fakes.prompts.push_back(console->TextAt(2, 2, 30));
+    // The second time round a choice exists.
+    OpenChoices().choices = NewRecord<Choice>();
+    return fakes.Next("choices");
+  };
+  Run();
+  ASSERT_EQ(fakes.prompts.size(), 2u);
+  EXPECT_EQ(fakes.prompts[0], FindMenuEntry(57)->description.view().substr(0, 30));
+  EXPECT_EQ(fakes.prompts[1], FindMenuEntry(65)->description.view().substr(0, 30));
+
+  // Without a factors screen, Factors comes back to the bar.
+  fakes.calls.clear();
+  screens.runFactors = nullptr;
+  console->Text("a").Text("l").Text("g");
+  fakes.results = {{"goal", {27}}};
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"goal"}));
+  EXPECT_TRUE(console->ScriptDone());
+}
+
+}  // namespace
+}  // namespace pn
