@@ -18,20 +18,27 @@ struct TextFile {
   bool lastBlock = false;
 };
 
+// Lines end with CR LF; a lone CR or LF is dropped, ^Z ends the file (its
+// line is lost), a line longer than the buffer loses its end. The line is
+// NUL-terminated unless it fills the buffer.
 bool OpenText(TextFile& file, std::string_view fileName);
 bool CreateText(TextFile& file, std::string_view fileName);
 bool ReadLine(TextFile& file, std::span<char> line);
 void WriteLine(TextFile& file, std::string_view text);
 void CloseText(TextFile& file);
 
+// Switches "/KEY=value": keys of up to 3 characters in capitals, "ON" when
+// there is no value; the first occurrence of a key wins.
 bool ReadSwitchFile(std::string_view fileName);
 void ReadCommandSwitches();
 void AddSwitch(std::string_view text);
 bool GetSwitch(std::string_view key, std::span<char> value);
 void FreeSwitches();
 
-char GetDrive();
-void SelectDrive(char drive, bool& ok);
+char GetDrive();  // a capital letter
+void SelectDrive(char drive, bool& ok);  // ok only for a drive that exists
+// "\" or "\PN\DATA"; a character that is no letter means the current drive;
+// empty for a drive that does not exist.
 void GetDir(char drive, std::span<char> path);
 void ChangeDir(std::string_view path, bool& ok);
 
