@@ -28,6 +28,15 @@ void FreeRow(Row* row) {
   DeleteRecord(row);
 }
 
+// Links row in after previous, or at the head when previous is none.
+void LinkAfter(RowList& list, Row* previous, Row* row) {
+  Row* next = previous != nullptr ? previous->next : list.head;
+  row->prev = previous;
+  row->next = next;
+  (previous != nullptr ? previous->next : list.head) = row;
+  (next != nullptr ? next->prev : list.tail) = row;
+}
+
 // Appends a row of `length` bytes whose first `copied` bytes come from data and
 // whose rest are zero bytes.
 bool AppendRow(RowList& list, const void* data, std::size_t copied, std::uint16_t length) {
@@ -44,13 +53,7 @@ bool AppendRow(RowList& list, const void* data, std::size_t copied, std::uint16_
     std::memset(row->data + copied, 0, length - copied);
   }
   row->length = length;
-  row->prev = list.tail;
-  if (list.tail != nullptr) {
-    list.tail->next = row;
-  } else {
-    list.head = row;
-  }
-  list.tail = row;
+  LinkAfter(list, list.tail, row);
   list.current = row;
   return true;
 }
@@ -83,25 +86,7 @@ void InsertRow(RowList& list, bool before) {
   if (current == nullptr) return;
   Row* row = NewRecord<Row>();
   if (row == nullptr) return;
-  if (before) {
-    row->next = current;
-    row->prev = current->prev;
-    if (current->prev != nullptr) {
-      current->prev->next = row;
-    } else {
-      list.head = row;
-    }
-    current->prev = row;
-  } else {
-    row->prev = current;
-    row->next = current->next;
-    if (current->next != nullptr) {
-      current->next->prev = row;
-    } else {
-      list.tail = row;
-    }
-    current->next = row;
-  }
+  LinkAfter(list, before ? current->prev : current, row);
   list.current = row;
 }
 
