@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/dos.h"
@@ -179,174 +180,175 @@ Factor* PreviousFactor(Factor* factor) { return PreviousFactor(OpenModel(), fact
 Choice* PreviousChoice(Choice* choice) { return PreviousChoice(OpenChoices(), choice); }
 
 // --- Block layouts -----------------------------------------------------------
+// Each block's layout is written once, as a walk over its fields with their
+// offsets; reading and writing are two ways of taking that walk.
 
 namespace {
 
-// Little-endian fields at fixed offsets of a block.
-std::uint16_t GetU16(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
-std::uint32_t GetU32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-float GetReal(const std::uint8_t* at) { return std::bit_cast<float>(GetU32(at)); }
-template <std::size_t N>
-void GetBytes(const std::uint8_t* at, std::uint8_t (&field)[N]) {
-  std::memcpy(field, at, N);
-}
-template <std::size_t N>
-void GetText(const std::uint8_t* at, Text<N>& field) {
-  std::memcpy(field.chars, at, N);
+// Fills a record from a block: little-endian numbers, raw texts, empty links.
+struct BlockReader {
+  const std::uint8_t* b;
+
+  std::uint32_t U32At(std::size_t at) const {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+  }
+  template <class T>
+  void Byte(std::size_t at, T& field) const { field = static_cast<T>(b[at]); }
+  void U16(std::size_t at, std::uint16_t& field) const {
+    field = static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+  }
+  void U32(std::size_t at, std::uint32_t& field) const { field = U32At(at); }
+  void Real(std::size_t at, float& field) const { field = std::bit_cast<float>(U32At(at)); }
+  template <std::size_t N>
+  void Bytes(std::size_t at, std::uint8_t (&field)[N]) const { std::memcpy(field, b + at, N); }
+  template <std::size_t N>
+  void Chars(std::size_t at, Text<N>& field) const { std::memcpy(field.chars, b + at, N); }
+  // A text taken only up to its first NUL.
+  template <std::size_t N>
+  void TextUpToNul(std::size_t at, Text<N>& field) const {
+    const auto* text = reinterpret_cast<const char*>(b + at);
+    SetField(field, std::string_view(text, ::strnlen(text, N)));
+  }
+  // Memory references of the writing program mean nothing here.
+  template <class Node>
+  void Link(std::size_t, Node*& field) const { field = nullptr; }
+};
+
+// Writes a record into a block; links are written as 0.
+struct BlockWriter {
+  std::uint8_t* b;
+
+  template <class T>
+  void Byte(std::size_t at, const T& field) const { b[at] = static_cast<std::uint8_t>(field); }
+  void U16(std::size_t at, std::uint16_t field) const {
+    b[at] = static_cast<std::uint8_t>(field);
+    b[at + 1] = static_cast<std::uint8_t>(field >> 8);
+  }
+  void U32(std::size_t at, std::uint32_t field) const {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(field >> (8 * i));
+  }
+  void Real(std::size_t at, float field) const { U32(at, std::bit_cast<std::uint32_t>(field)); }
+  template <std::size_t N>
+  void Bytes(std::size_t at, const std::uint8_t (&field)[N]) const { std::memcpy(b + at, field, N); }
+  template <std::size_t N>
+  void Chars(std::size_t at, const Text<N>& field) const { std::memcpy(b + at, field.chars, N); }
+  template <std::size_t N>
+  void TextUpToNul(std::size_t at, const Text<N>& field) const { Chars(at, field); }
+  template <class Node>
+  void Link(std::size_t at, Node* const&) const { U32(at, 0); }
+};
+
+// R is the record or the const record; Io a BlockReader or a BlockWriter.
+template <class Io, class R>
+void HeaderLayout(const Io& io, R& h) {
+  io.U16(0, h.factorCount);
+  io.U16(2, h.choiceCount);
+  io.U16(4, h.dataCellCount);
+  io.U16(6, h.goalLineCount);
+  io.Bytes(8, h.reserved);
 }
 
-void PutU16(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
+template <class Io, class R>
+void ModelLayout(const Io& io, R& m) {
+  io.Chars(0, m.name);
+  io.Chars(9, m.title);
+  io.Link(59, m.goalLines);
+  io.Link(63, m.factors);
+  io.U32(67, m.reservedLink);  // kept as read, never used
 }
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+
+template <class Io, class R>
+void FactorLayout(const Io& io, R& f) {
+  io.Chars(0, f.code);
+  io.Chars(3, f.name);
+  io.Byte(28, f.reserved1);
+  io.Byte(29, f.type);
+  io.Real(30, f.importance);
+  io.Bytes(34, f.reserved2);
+  io.Real(38, f.maxLimit);
+  io.Real(42, f.minLimit);
+  io.Real(46, f.optimalValue);
+  io.Bytes(50, f.reserved3);
+  io.Byte(57, f.limited);
+  io.Link(58, f.next);
 }
-void PutReal(std::uint8_t* at, float value) { PutU32(at, std::bit_cast<std::uint32_t>(value)); }
-template <std::size_t N>
-void PutBytes(std::uint8_t* at, const std::uint8_t (&field)[N]) {
-  std::memcpy(at, field, N);
+
+template <class Io, class R>
+void ChoiceSetLayout(const Io& io, R& s) {
+  io.Chars(0, s.name);
+  io.Chars(9, s.reserved1);
+  io.Chars(34, s.reserved2);
+  io.Link(59, s.choices);
 }
-template <std::size_t N>
-void PutText(std::uint8_t* at, const Text<N>& field) {
-  std::memcpy(at, field.chars, N);
+
+template <class Io, class R>
+void ChoiceLayout(const Io& io, R& c) {
+  io.Chars(0, c.code);
+  io.Chars(3, c.name);
+  io.Bytes(28, c.reserved);
+  io.Link(53, c.cells);
+  io.Link(57, c.next);
+}
+
+template <class Io, class R>
+void DataCellLayout(const Io& io, R& d) {
+  io.Chars(0, d.factorCode);
+  io.Chars(3, d.choiceCode);
+  io.Real(6, d.high);
+  io.Real(10, d.low);
+  io.Link(14, d.next);
+}
+
+template <class Io, class R>
+void GoalLineLayout(const Io& io, R& g) {
+  io.TextUpToNul(0, g.text);
+  if constexpr (std::is_same_v<Io, BlockReader>) g.next = nullptr;  // the block has no link
 }
 
 }  // namespace
 
-void DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader> bytes, ModelFileHeader& header) {
-  const std::uint8_t* b = bytes.data();
-  header.factorCount = GetU16(b + 0);
-  header.choiceCount = GetU16(b + 2);
-  header.dataCellCount = GetU16(b + 4);
-  header.goalLineCount = GetU16(b + 6);
-  GetBytes(b + 8, header.reserved);
-}
-
 void DecodeModel(std::span<const std::uint8_t, file_layout::kModel> bytes, Model& model) {
-  const std::uint8_t* b = bytes.data();
-  GetText(b + 0, model.name);
-  GetText(b + 9, model.title);
-  model.goalLines = nullptr;  // links at 59 and 63 mean nothing in a file
-  model.factors = nullptr;
-  model.reservedLink = GetU32(b + 67);
+  ModelLayout(BlockReader{bytes.data()}, model);
 }
-
-void DecodeFactor(std::span<const std::uint8_t, file_layout::kFactor> bytes, Factor& factor) {
-  const std::uint8_t* b = bytes.data();
-  GetText(b + 0, factor.code);
-  GetText(b + 3, factor.name);
-  factor.reserved1 = b[28];
-  factor.type = static_cast<FactorType>(b[29]);
-  factor.importance = GetReal(b + 30);
-  GetBytes(b + 34, factor.reserved2);
-  factor.maxLimit = GetReal(b + 38);
-  factor.minLimit = GetReal(b + 42);
-  factor.optimalValue = GetReal(b + 46);
-  GetBytes(b + 50, factor.reserved3);
-  factor.limited = b[57];
-  factor.next = nullptr;
-}
-
-void DecodeChoiceSet(std::span<const std::uint8_t, file_layout::kChoiceSet> bytes, ChoiceSet& choices) {
-  const std::uint8_t* b = bytes.data();
-  GetText(b + 0, choices.name);
-  GetText(b + 9, choices.reserved1);
-  GetText(b + 34, choices.reserved2);
-  choices.choices = nullptr;
-}
-
-void DecodeChoice(std::span<const std::uint8_t, file_layout::kChoice> bytes, Choice& choice) {
-  const std::uint8_t* b = bytes.data();
-  GetText(b + 0, choice.code);
-  GetText(b + 3, choice.name);
-  GetBytes(b + 28, choice.reserved);
-  choice.cells = nullptr;
-  choice.next = nullptr;
-}
-
-void DecodeDataCell(std::span<const std::uint8_t, file_layout::kDataCell> bytes, DataCell& cell) {
-  const std::uint8_t* b = bytes.data();
-  GetText(b + 0, cell.factorCode);
-  GetText(b + 3, cell.choiceCode);
-  cell.high = GetReal(b + 6);
-  cell.low = GetReal(b + 10);
-  cell.next = nullptr;
-}
-
-void DecodeGoalLine(std::span<const std::uint8_t, file_layout::kGoalLine> bytes, GoalLine& line) {
-  const auto* text = reinterpret_cast<const char*>(bytes.data());
-  SetField(line.text, std::string_view(text, ::strnlen(text, file_layout::kGoalLine)));
-  line.next = nullptr;
-}
-
-void EncodeHeader(const ModelFileHeader& header, std::span<std::uint8_t, file_layout::kHeader> bytes) {
-  std::uint8_t* b = bytes.data();
-  PutU16(b + 0, header.factorCount);
-  PutU16(b + 2, header.choiceCount);
-  PutU16(b + 4, header.dataCellCount);
-  PutU16(b + 6, header.goalLineCount);
-  PutBytes(b + 8, header.reserved);
-}
-
 void EncodeModel(const Model& model, std::span<std::uint8_t, file_layout::kModel> bytes) {
-  std::uint8_t* b = bytes.data();
-  PutText(b + 0, model.name);
-  PutText(b + 9, model.title);
-  PutU32(b + 59, 0);
-  PutU32(b + 63, 0);
-  PutU32(b + 67, model.reservedLink);
+  ModelLayout(BlockWriter{bytes.data()}, model);
 }
-
+void DecodeFactor(std::span<const std::uint8_t, file_layout::kFactor> bytes, Factor& factor) {
+  FactorLayout(BlockReader{bytes.data()}, factor);
+}
 void EncodeFactor(const Factor& factor, std::span<std::uint8_t, file_layout::kFactor> bytes) {
-  std::uint8_t* b = bytes.data();
-  PutText(b + 0, factor.code);
-  PutText(b + 3, factor.name);
-  b[28] = factor.reserved1;
-  b[29] = static_cast<std::uint8_t>(factor.type);
-  PutReal(b + 30, factor.importance);
-  PutBytes(b + 34, factor.reserved2);
-  PutReal(b + 38, factor.maxLimit);
-  PutReal(b + 42, factor.minLimit);
-  PutReal(b + 46, factor.optimalValue);
-  PutBytes(b + 50, factor.reserved3);
-  b[57] = factor.limited;
-  PutU32(b + 58, 0);
+  FactorLayout(BlockWriter{bytes.data()}, factor);
 }
-
+void DecodeChoiceSet(std::span<const std::uint8_t, file_layout::kChoiceSet> bytes, ChoiceSet& choices) {
+  ChoiceSetLayout(BlockReader{bytes.data()}, choices);
+}
 void EncodeChoiceSet(const ChoiceSet& choices, std::span<std::uint8_t, file_layout::kChoiceSet> bytes) {
-  std::uint8_t* b = bytes.data();
-  PutText(b + 0, choices.name);
-  PutText(b + 9, choices.reserved1);
-  PutText(b + 34, choices.reserved2);
-  PutU32(b + 59, 0);
+  ChoiceSetLayout(BlockWriter{bytes.data()}, choices);
 }
-
+void DecodeChoice(std::span<const std::uint8_t, file_layout::kChoice> bytes, Choice& choice) {
+  ChoiceLayout(BlockReader{bytes.data()}, choice);
+}
 void EncodeChoice(const Choice& choice, std::span<std::uint8_t, file_layout::kChoice> bytes) {
-  std::uint8_t* b = bytes.data();
-  PutText(b + 0, choice.code);
-  PutText(b + 3, choice.name);
-  PutBytes(b + 28, choice.reserved);
-  PutU32(b + 53, 0);
-  PutU32(b + 57, 0);
+  ChoiceLayout(BlockWriter{bytes.data()}, choice);
 }
-
+void DecodeDataCell(std::span<const std::uint8_t, file_layout::kDataCell> bytes, DataCell& cell) {
+  DataCellLayout(BlockReader{bytes.data()}, cell);
+}
 void EncodeDataCell(const DataCell& cell, std::span<std::uint8_t, file_layout::kDataCell> bytes) {
-  std::uint8_t* b = bytes.data();
-  PutText(b + 0, cell.factorCode);
-  PutText(b + 3, cell.choiceCode);
-  PutReal(b + 6, cell.high);
-  PutReal(b + 10, cell.low);
-  PutU32(b + 14, 0);
+  DataCellLayout(BlockWriter{bytes.data()}, cell);
 }
-
+void DecodeGoalLine(std::span<const std::uint8_t, file_layout::kGoalLine> bytes, GoalLine& line) {
+  GoalLineLayout(BlockReader{bytes.data()}, line);
+}
 void EncodeGoalLine(const GoalLine& line, std::span<std::uint8_t, file_layout::kGoalLine> bytes) {
-  PutText(bytes.data(), line.text);
+  GoalLineLayout(BlockWriter{bytes.data()}, line);
+}
+void DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader> bytes, ModelFileHeader& header) {
+  HeaderLayout(BlockReader{bytes.data()}, header);
+}
+void EncodeHeader(const ModelFileHeader& header, std::span<std::uint8_t, file_layout::kHeader> bytes) {
+  HeaderLayout(BlockWriter{bytes.data()}, header);
 }
 
 // --- Loading -------------------------------------------------------------------
