@@ -1,0 +1,61 @@
+// pnmain: the decision-analysis program on the terminal.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/rounding.h"
+#include "platform/terminal_console.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "ui/block_stack.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/text_file.h"
+
+int main(int argc, char** argv) {
+  pn::UseTruncatingArithmetic();
+  pn::SetCommandLine(argc, argv);
+
+  std::string whyNot;
+  std::unique_ptr<pn::TerminalConsole> console = pn::OpenTerminalConsole(whyNot);
+  if (console == nullptr) {
+    std::fprintf(stderr, "pnmain: %s\n", whyNot.c_str());
+    return 1;
+  }
+  pn::SetActiveConsole(console.get());
+
+  // The toolkit's start-up, in module order.
+  pn::ScreenInit();
+  pn::InputInit();
+  pn::EntryInit();
+  pn::ReadCommandSwitches();
+
+  pn::ShellState shell;
+  const pn::ShellScreens screens = pn::ProgramScreens();
+  const bool started = pn::StartShell(shell, screens);
+  if (started) {
+    pn::RunMainLoop(shell, screens);
+    pn::ClearRegion(1, 1, pn::kScreenColumns, pn::kScreenRows);
+    pn::GotoXY(1, 1);
+  }
+
+  // Exit actions, then the terminal as it was.
+  pn::ScreenExit();
+  pn::FreeMenus();
+  pn::FreeSwitches();
+  pn::FreeBlocks();
+  console->Show();
+  pn::SetActiveConsole(nullptr);
+  console.reset();
+
+  if (!started) {
+    // The program's screen is gone with the terminal's alternate screen:
+    // say it again where the user can read it.
+    std::fputs("ERROR - Menu File (PNL.MEN) Not Found\n        Program Terminated\n", stdout);
+    return 1;
+  }
+  return 0;
+}
