@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The menu bar and its pull-downs in a real terminal: F, Left/Right, Alt+letters, Esc.
+set -u
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pnmain_common.sh"
+binary_dir="$1"
+
+pnmain_start "$binary_dir"
+# Past the about box (if any key is wanted) to the menu bar.
+wait_for "File      Goal"
+assert_row 3 "$PN_MENU_BAR"
+
+# Left from the first title wraps to the last: its prompt shows.
+send_key Left
+wait_for "Leave Pondera"
+send_key Right
+wait_for "Start, open or delete a decision model"
+send_key Right
+wait_for "The mission and goals of the model"
+
+# F opens the File pull-down under "File".
+send_key f
+wait_for "Start a new, empty decision model"
+assert_row 4 "  New"
+assert_row 12 "  eXit"
+send_key Escape
+wait_gone "  New"
+
+# Alt+A: the Factors pull-down under "fActors" (column 32).
+send_key M-a
+wait_for "List factors"
+[ "$(screen_row 4 | cut -c32-44)" = " List factors" ] || fail "Factors pull-down misplaced: $(screen_row 4)"
+send_key Escape
+wait_gone "List factors"
+
+# Alt+E: the Evaluate pull-down under "Evaluate" (column 52).
+send_key M-e
+wait_for "scores by Factor"
+[ "$(screen_row 5 | cut -c52-68)" = " scores by Factor" ] || fail "Evaluate pull-down misplaced: $(screen_row 5)"
+send_key Escape
+wait_gone "scores by Factor"
+
+# Esc on the bar repeats the last command: the Evaluate pull-down again.
+wait_for "File      Goal"
+send_key Escape
+wait_for "scores by Factor"
+send_key Escape
+wait_gone "scores by Factor"
+
+send_key C-c
+status="$(wait_exit)"
+[ "$status" = 130 ] || fail "exit status $status"
+echo "ok"
