@@ -104,6 +104,7 @@ void SetRow(RowList& list, const void* buffer, std::uint16_t size) {
 bool GetRow(const RowList& list, void* buffer, std::uint16_t size) {
   const Row* row = list.current;
   if (row == nullptr) return false;
+  if (size == 0) return true;
   if (row->length == 0) {
     std::memset(buffer, 0, size);
   } else {
