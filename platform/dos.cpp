@@ -248,6 +248,8 @@ std::optional<Resolved> Resolve(std::string_view rawName, bool lastMayBeMissing)
     resolved.components.push_back(std::move(*match));
   }
   if (pieces.empty() && !IsDirectory(resolved.host)) return Failed(IoResult::PathNotFound);
+  // A symbolic link inside the drive must not lead out of it.
+  if (!ComponentsBelow(d.root, Normalised(resolved.host))) return Failed(IoResult::AccessDenied);
   if (resolved.exists) {
     std::error_code error;
     resolved.exists = fs::exists(resolved.host, error);
@@ -287,8 +289,16 @@ std::optional<int> Open(std::string_view name, OpenMode mode) {
     case OpenMode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  const int descriptor = ::open(resolved->host.c_str(), flags, 0666);
+  // Non-blocking open, so that a pipe or device placed among the files cannot
+  // hang the program; only regular files are taken.
+  const int descriptor = ::open(resolved->host.c_str(), flags | O_NONBLOCK, 0666);
   if (descriptor < 0) return Failed(FromErrno(errno));
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    return Failed(IoResult::AccessDenied);
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   Raw().descriptors[*slot] = descriptor;
   Succeed();
   return *slot + kFirstHandle;

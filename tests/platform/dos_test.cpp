@@ -296,6 +296,26 @@ TEST_F(DosTest, HostPathsMapExplicitly) {
   EXPECT_EQ(HostPath("C:\\PN\\DATA\\NEW.PNM"), drive.root() / "pn" / "data" / "NEW.PNM");
 }
 
+TEST_F(DosTest, NeitherLinksOutOfTheDriveNorNonRegularFilesOpen) {
+  const fs::path outside = fs::temp_directory_path() / ("pn-outside-" + std::to_string(::getpid()));
+  fs::create_directories(outside);
+  {
+    std::FILE* f = std::fopen((outside / "secret.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+  }
+  fs::create_directory_symlink(outside, drive.root() / "out");
+  fs::create_symlink(outside / "secret.txt", drive.root() / "link.txt");
+  ASSERT_EQ(::mkfifo((drive.root() / "pipe.pnm").c_str(), 0600), 0);
+
+  EXPECT_FALSE(OpenForReading("C:\\OUT\\SECRET.TXT"));
+  EXPECT_FALSE(OpenForReading("C:\\LINK.TXT"));
+  EXPECT_FALSE(OpenForReading("C:\\PIPE.PNM"));  // would block for ever if opened plainly
+  EXPECT_EQ(OpenFileCount(), 0);
+  fs::remove_all(outside);
+}
+
 TEST(DosDefaults, WorkingDirectoryBecomesTheCurrentPlace) {
   TempDrive c('C');
   c.WriteFile("pn/data/x", "");
