@@ -16,7 +16,7 @@ namespace {
 // What one run owns; nothing of it survives the run.
 struct AdvisorRun {
   RowList advice;
-  std::int16_t adviceCount = 0;  // items of checks 1 to 4; decides the optimal-choice message
+  int adviceCount = 0;           // items of checks 1 to 4; decides the optimal-choice message
   ScoreEntry* best = nullptr;    // first entry, by high score, that is not eliminated
   float total = 0.0f;            // total importance the score list was built with
   int progressPosition = 0;
@@ -29,12 +29,12 @@ AdvisorRun run;
 using AdviceText = Text<kAdviceLineCapacity>;
 
 // Names are held in 25-character fields; messages show them without the pad.
-std::string_view Trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
-std::string_view NameOf(const ScoreEntry& entry) { return Trimmed(entry.choice->name.view()); }
+std::string_view nameOf(const ScoreEntry& entry) { return trimmed(entry.choice->name.view()); }
 
 // One advice line made of pieces, cut to the line capacity.
 void addAdvice(std::initializer_list<std::string_view> pieces) {
@@ -46,25 +46,25 @@ void addAdvice(std::initializer_list<std::string_view> pieces) {
 void endItem() { addAdviceLine(""); }
 
 // The three number forms of the messages.
-Text<32> Decimals(long double value, int decimals, int width) {
+Text<32> realText(long double value, int decimals, int width) {
   Text<32> text;
   RealToText(value, decimals, static_cast<std::size_t>(width), text);
   return text;
 }
-Text<32> Count(int value) {
+Text<32> countText(int value) {
   Text<32> text;
-  IntToText(static_cast<std::int16_t>(value), 3, text);
+  LongToText(value, 3, text);
   return text;
 }
 
-ScoreEntry* SortedByHigh() {
+ScoreEntry* sortedByHigh() {
   sortScoreList(SortMode::ByHigh);
   return scoreList();
 }
 
 // Check 1: an eliminated leader, or no choice left at all.
 void checkEliminatedLeader() {
-  ScoreEntry* head = SortedByHigh();
+  ScoreEntry* head = sortedByHigh();
   run.best = nullptr;
   for (ScoreEntry* entry = head; entry != nullptr; entry = entry->next) {
     advanceProgress();
@@ -74,7 +74,7 @@ void checkEliminatedLeader() {
     }
   }
   if (run.best != nullptr && run.best != head) {
-    addAdvice({NameOf(*head), " scores highest yet is eliminated.",
+    addAdvice({nameOf(*head), " scores highest yet is eliminated.",
                " Can the eliminated Factor be adjusted to within specified limits?"});
     endItem();
     ++run.adviceCount;
@@ -88,12 +88,12 @@ void checkEliminatedLeader() {
 
 // Check 2: a weak leader, and a runner-up that is very close or far behind.
 void checkLeaderAndRunnerUp() {
-  const ScoreEntry* leader = SortedByHigh();
+  const ScoreEntry* leader = sortedByHigh();
   if (leader == nullptr) return;
-  const std::string_view leaderName = NameOf(*leader);
+  const std::string_view leaderName = nameOf(*leader);
   if (leader->highScore < 65.0f) {
     addAdvice({"Your first Choice ", leaderName, " Only"});
-    addAdvice({"achieved ", Decimals(leader->highScore, 3, 0),
+    addAdvice({"achieved ", realText(leader->highScore, 3, 0),
                " out of a possible 100. You may want to try to create a higher scoring "
                "alternative. If you are not able to find "});
     addAdviceLine(
@@ -107,15 +107,15 @@ void checkLeaderAndRunnerUp() {
   if (second == nullptr) return;
   const float lead = static_cast<long double>(leader->highScore) - second->highScore;
   if (lead <= 5.0f) {
-    addAdvice({leaderName, " is only ", Decimals(lead, 1, 3), " points higher than ",
-               NameOf(*second), ". To increase your confidence in making an"});
+    addAdvice({leaderName, " is only ", realText(lead, 1, 3), " points higher than ",
+               nameOf(*second), ". To increase your confidence in making an"});
     addAdviceLine(
         " optimized Choice, ensure that your data for these Choices is accurate and in as "
         "narrow a range as possible.");
     endItem();
     ++run.adviceCount;
   } else if (lead > 20.0f) {
-    addAdvice({"Your second Choice ", NameOf(*second), " is ", Decimals(lead, 1, 3),
+    addAdvice({"Your second Choice ", nameOf(*second), " is ", realText(lead, 1, 3),
                " points lower than your highest score."});
     addAdviceLine("  - Are you being impartial?");
     addAdvice({"  - Is there an additional Choice that might be closer to", " ", leaderName});
@@ -126,7 +126,7 @@ void checkLeaderAndRunnerUp() {
 
 // Check 3: wide score ranges, and overlapping ranges at the top.
 void checkUncertainty() {
-  const ScoreEntry* head = SortedByHigh();
+  const ScoreEntry* head = sortedByHigh();
   for (const ScoreEntry* entry = head; entry != nullptr; entry = entry->next) {
     advanceProgress();
     if (entry->highScore == 0.0f) continue;
@@ -134,7 +134,7 @@ void checkUncertainty() {
         (static_cast<long double>(entry->highScore) - entry->lowScore) / entry->highScore *
         100.0L;
     if (uncertainty > 20.0f) {
-      addAdvice({"There is ", Decimals(uncertainty, 1, 3), "% uncertainty in ", NameOf(*entry),
+      addAdvice({"There is ", realText(uncertainty, 1, 3), "% uncertainty in ", nameOf(*entry),
                  "'s score. Can the data be tightened up?"});
       endItem();
       ++run.adviceCount;
@@ -144,7 +144,7 @@ void checkUncertainty() {
   for (int pair = 0; pair < 2 && upper != nullptr && upper->next != nullptr; ++pair) {
     const ScoreEntry* lower = upper->next;
     if (lower->highScore > upper->lowScore) {
-      addAdvice({"The overlapping uncertainty for ", NameOf(*upper), " & ", NameOf(*lower),
+      addAdvice({"The overlapping uncertainty for ", nameOf(*upper), " & ", nameOf(*lower),
                  " indicate"});
       addAdviceLine(
           "that to be sure of an optimum Choice you must narrow some of your data ranges.");
@@ -163,7 +163,7 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
     for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
       advanceProgress();
       if (FindCell(*choice, factor->code.view()) == nullptr) {
-        addAdvice({Trimmed(factor->name.view()), " for ", Trimmed(choice->name.view()),
+        addAdvice({trimmed(factor->name.view()), " for ", trimmed(choice->name.view()),
                    " was not scored"});
         ++run.adviceCount;
         anyMissing = true;
@@ -183,7 +183,7 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
       if (cell == nullptr || (cell->high == 0.0f && cell->low == 0.0f)) ++zeroCount;
     }
     if (choiceCount - zeroCount == 1) {
-      addAdvice({"Only one Choice scored better than 0 for ", Trimmed(factor->name.view())});
+      addAdvice({"Only one Choice scored better than 0 for ", trimmed(factor->name.view())});
       ++run.adviceCount;
       anySingle = true;
     }
@@ -192,7 +192,7 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
 
   if (run.best != nullptr && run.adviceCount == 0) {
     addAdvice({"Score Analysis indicates that for the Choices, Factors and Data you have input",
-               " ", NameOf(*run.best), " is your optimal Choice."});
+               " ", nameOf(*run.best), " is your optimal Choice."});
     endItem();
   }
 }
@@ -205,18 +205,18 @@ void checkEliminatedCount() {
     if (entry->eliminated) ++eliminated;
   }
   if (eliminated > 0) {
-    addAdvice({Count(eliminated), " Choice(s) eliminated due to data outside Factor limits."});
+    addAdvice({countText(eliminated), " Choice(s) eliminated due to data outside Factor limits."});
     addAdviceLine("Are they truly the allowable limits?");
     endItem();
   }
 }
 
-bool IsVerbal(FactorType type) {
+bool isVerbal(FactorType type) {
   return type == FactorType::S1Hi || type == FactorType::S1Lo || type == FactorType::S2Hi ||
          type == FactorType::S2Lo;
 }
 
-bool RatedHighIsBest(FactorType type) {
+bool ratedHighIsBest(FactorType type) {
   return type == FactorType::S1Hi || type == FactorType::S2Hi;
 }
 
@@ -245,7 +245,7 @@ void percentChangeText(const Factor& factor, int step, bool increase, std::span<
   Text<8> percent;
   IntToText(static_cast<std::int16_t>(10 * step), 2, percent);
   Assign(increase ? "Increase " : "Decrease ", line);
-  Append(line, Trimmed(factor.name.view()));
+  Append(line, trimmed(factor.name.view()));
   Append(line, " by ");
   Append(line, percent.view());
   Append(line, "% ");
@@ -253,7 +253,7 @@ void percentChangeText(const Factor& factor, int step, bool increase, std::span<
 
 void settingText(const Factor& factor, std::string_view how, std::span<char> line) {
   Assign("Set ", line);
-  Append(line, Trimmed(factor.name.view()));
+  Append(line, trimmed(factor.name.view()));
   Append(line, how);
 }
 
@@ -277,8 +277,7 @@ void showWaitBox() {
   WriteAt(33, 12, "Analysing Data");
   WriteAt(33, 14, "  Please Wait");
   SetColors(kWhite, kBlack);
-  GotoXY(28, 13);
-  for (int pair = 0; pair < 12; ++pair) WriteAt(WhereX(), 13, "\xDC\xDF");
+  for (int pair = 0; pair < 12; ++pair) WriteAt(28 + 2 * pair, 13, "\xDC\xDF");
   run.progressPosition = 0;
   run.progressToggle = false;
   run.progressShown = true;
@@ -304,16 +303,16 @@ float verbalPart(const ScoreEntry& entry, const Factor& factor, const DataCell& 
 
 void checkVerbalShare() {
   bool warned = false;
-  for (const ScoreEntry* entry = SortedByHigh(); entry != nullptr; entry = entry->next) {
+  for (const ScoreEntry* entry = sortedByHigh(); entry != nullptr; entry = entry->next) {
     float share = 0.0f;
     for (const DataCell* cell = entry->choice->cells; cell != nullptr; cell = cell->next) {
       advanceProgress();
       const Factor* factor = findFactorByCode(cell->factorCode.view());
-      if (factor == nullptr || !IsVerbal(factor->type)) continue;
+      if (factor == nullptr || !isVerbal(factor->type)) continue;
       share = static_cast<long double>(share) + verbalPart(*entry, *factor, *cell);
     }
     if (share > 50.0f) {
-      addAdvice({Decimals(share, 0, 3), "% of the total score for ", NameOf(*entry),
+      addAdvice({realText(share, 0, 3), "% of the total score for ", nameOf(*entry),
                  " is from verbal ratings"});
       warned = true;
     }
@@ -351,7 +350,7 @@ void tryChange(DataCell& cell, const Factor& factor, int step, std::span<char> l
     case FactorType::S1Lo:
     case FactorType::S2Hi:
     case FactorType::S2Lo: {
-      const bool up = RatedHighIsBest(factor.type);
+      const bool up = ratedHighIsBest(factor.type);
       stepRating(cell, factor, up);
       settingText(factor, up ? " higher " : " lower ", line);
       break;
@@ -374,11 +373,11 @@ namespace {
 
 // Only the percentage changes depend on the step; every other type makes the
 // same change at each step, so its later steps would repeat the first trial.
-int DistinctSteps(FactorType type) {
+int distinctSteps(FactorType type) {
   return type == FactorType::HV || type == FactorType::LV || type == FactorType::OV ? 3 : 1;
 }
 
-bool SameBits(const DataCell& a, const DataCell& b) {
+bool sameBits(const DataCell& a, const DataCell& b) {
   return std::memcmp(&a.high, &b.high, sizeof a.high) == 0 &&
          std::memcmp(&a.low, &b.low, sizeof a.low) == 0;
 }
@@ -386,14 +385,14 @@ bool SameBits(const DataCell& a, const DataCell& b) {
 // One trial: change the cell, rescore the candidate, undo the change. The
 // scratch copy lives here rather than on the block stack: a trial allocates
 // nothing, so it can never fail to undo itself.
-bool TrialLifts(const ScoreEntry& candidate, DataCell& cell, const Factor& factor, int step,
+bool trialLifts(const ScoreEntry& candidate, DataCell& cell, const Factor& factor, int step,
                 float target, std::span<char> change) {
   const DataCell saved = cell;
   tryChange(cell, factor, step, change);
   float high = candidate.highScore;
   bool eliminated = candidate.eliminated;
   // A change that leaves the cell as it was scores what the entry already holds.
-  if (!SameBits(cell, saved)) {
+  if (!sameBits(cell, saved)) {
     float low = 0.0f;
     eliminated = scoreChoice(*candidate.choice, totalImportance(), high, low);
   }
@@ -405,7 +404,7 @@ bool TrialLifts(const ScoreEntry& candidate, DataCell& cell, const Factor& facto
 }  // namespace
 
 void analyseSensitivity() {
-  SortedByHigh();
+  sortedByHigh();
   if (run.best == nullptr) return;
   const float target = run.best->highScore;
   bool headerPending = true;
@@ -417,8 +416,8 @@ void analyseSensitivity() {
       const Factor* factor = findFactorByCode(cell->factorCode.view());
       if (factor == nullptr || !factor->limited) continue;
       bool lifted = false;
-      for (int step = 1; step <= DistinctSteps(factor->type) && !lifted; ++step) {
-        lifted = TrialLifts(*candidate, *cell, *factor, step, target, change);
+      for (int step = 1; step <= distinctSteps(factor->type) && !lifted; ++step) {
+        lifted = trialLifts(*candidate, *cell, *factor, step, target, change);
       }
       if (!lifted) continue;
       if (headerPending) {
@@ -427,7 +426,7 @@ void analyseSensitivity() {
         endItem();
         headerPending = false;
       }
-      addAdvice({" - ", change.view(), "for ", NameOf(*candidate)});
+      addAdvice({" - ", change.view(), "for ", nameOf(*candidate)});
       Assign("", change);
     }
   }

@@ -100,8 +100,7 @@ TEST(Advice, EliminatedLeaderWithBestChoiceBelowIt) {
       "  - Are you being impartial?",
       "  - Is there an additional Choice that might be closer to BIG  CAR",
       ""};
-  ASSERT_GE(advice.size(), expectedStart.size()) << Joined(advice);
-  EXPECT_EQ(Lines(advice.begin(), advice.begin() + 6), expectedStart);
+  EXPECT_EQ(Head(advice, 6), expectedStart) << Joined(advice);
   EXPECT_TRUE(HasLine(advice, "  1 Choice(s) eliminated due to data outside Factor limits."));
   EXPECT_TRUE(HasLine(advice, "Are they truly the allowable limits?"));
   EXPECT_FALSE(HasLineStarting(advice, "Score Analysis indicates")) << "checks 1 to 4 spoke";
@@ -161,8 +160,7 @@ TEST(Advice, MessageTextsOfAWeakAndCloseLeader) {
       " optimized Choice, ensure that your data for these Choices is accurate and in as narrow a "
       "range as possible.",
       ""};
-  ASSERT_GE(advice.size(), expectedStart.size()) << Joined(advice);
-  EXPECT_EQ(Lines(advice.begin(), advice.begin() + 8), expectedStart);
+  EXPECT_EQ(Head(advice, 8), expectedStart) << Joined(advice);
 }
 
 TEST(Advice, UncertaintyAboveTwentyPercentAndNeverForAZeroHighScore) {
@@ -201,10 +199,7 @@ TEST(Advice, OverlapOfTheFirstThreeRanges) {
       "that to be sure of an optimum Choice you must narrow some of your data ranges.";
   const Lines expected = {"The overlapping uncertainty for ALPHA & BETA indicate", second, "",
                           "The overlapping uncertainty for BETA & GAMMA indicate", second, ""};
-  auto first = std::find(advice.begin(), advice.end(), expected[0]);
-  ASSERT_NE(first, advice.end()) << Joined(advice);
-  ASSERT_GE(advice.end() - first, 6);
-  EXPECT_EQ(Lines(first, first + 6), expected);
+  EXPECT_EQ(LinesFrom(advice, expected[0], 6), expected) << Joined(advice);
   EXPECT_FALSE(HasLineStarting(advice, "The overlapping uncertainty for GAMMA"));
 }
 
@@ -226,10 +221,7 @@ TEST(Advice, MissingDataAndFactorsOnWhichOnlyOneChoiceScores) {
                           "Only one Choice scored better than 0 for Price",
                           "Only one Choice scored better than 0 for Safe",
                           ""};
-  auto first = std::find(advice.begin(), advice.end(), expected[0]);
-  ASSERT_NE(first, advice.end()) << Joined(advice);
-  ASSERT_GE(advice.end() - first, 6);
-  EXPECT_EQ(Lines(first, first + 6), expected);
+  EXPECT_EQ(LinesFrom(advice, expected[0], 6), expected) << Joined(advice);
   EXPECT_FALSE(HasLineStarting(advice, "Score Analysis indicates"));
 }
 
@@ -280,13 +272,12 @@ TEST(Advice, VerbalShareAboveHalfOfTheHighScore) {
       EXPECT_FALSE(HasLineStarting(advice, "You should try to decrease")) << Joined(advice);
       continue;
     }
-    auto line = std::find(advice.begin(), advice.end(), c.line);
-    ASSERT_NE(line, advice.end()) << Joined(advice);
-    ASSERT_GE(advice.end() - line, 6);
-    EXPECT_EQ(line[1], "You should try to decrease the subjective nature of this decision. "
-                       "Change important Factor details");
-    EXPECT_EQ(line[4], "devise tests or other methods of obtaining hard data.");
-    EXPECT_EQ(line[5], "");
+    const Lines warning = LinesFrom(advice, c.line, 6);
+    ASSERT_EQ(warning.size(), 6u) << Joined(advice);
+    EXPECT_EQ(warning[1], "You should try to decrease the subjective nature of this decision. "
+                          "Change important Factor details");
+    EXPECT_EQ(warning[4], "devise tests or other methods of obtaining hard data.");
+    EXPECT_EQ(warning[5], "");
   }
 }
 
@@ -300,13 +291,9 @@ TEST(Advice, VerbalWarningsFollowTheRankingEliminatedChoicesIncluded) {
   model.Value(high, "  a", 3);
   model.Value(high, "  b", 101);  // eliminated, still first
   const Lines advice = Advice();
-  auto first = std::find_if(advice.begin(), advice.end(), [](const std::string& line) {
-    return line.find("% of the total score for ") != std::string::npos;
-  });
-  ASSERT_NE(first, advice.end()) << Joined(advice);
-  ASSERT_GE(advice.end() - first, 2);
-  EXPECT_EQ(first[0], " 91% of the total score for HIGH is from verbal ratings");
-  EXPECT_EQ(first[1], "100% of the total score for LOW is from verbal ratings");
+  const Lines expected = {" 91% of the total score for HIGH is from verbal ratings",
+                          "100% of the total score for LOW is from verbal ratings"};
+  EXPECT_EQ(LinesFrom(advice, expected[0], 2), expected) << Joined(advice);
 }
 
 TEST(Advice, LinesThatFindNoMemoryAreDropped) {

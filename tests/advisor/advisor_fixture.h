@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,18 @@ inline bool HasLineStarting(const std::vector<std::string>& rows, std::string_vi
     if (std::string_view(row).starts_with(start)) return true;
   }
   return false;
+}
+
+// Up to `count` lines of the advice from the first line equal to `first`
+// (none when there is no such line), and the first `count` lines.
+inline std::vector<std::string> LinesFrom(const std::vector<std::string>& advice,
+                                          std::string_view first, std::size_t count) {
+  auto start = std::find(advice.begin(), advice.end(), first);
+  const auto taken = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(count), advice.end() - start);
+  return {start, start + taken};
+}
+inline std::vector<std::string> Head(const std::vector<std::string>& advice, std::size_t count) {
+  return {advice.begin(), advice.begin() + std::min(count, advice.size())};
 }
 
 inline std::string Joined(const std::vector<std::string>& rows) {

@@ -18,8 +18,7 @@ const char* const kHeader =
 // The advice from the sensitivity header on (empty when there is none).
 Lines ChangeLines() {
   const Lines advice = Advice();
-  auto header = std::find(advice.begin(), advice.end(), kHeader);
-  return Lines(header, advice.end());
+  return LinesFrom(advice, kHeader, advice.size());
 }
 
 struct ChangeCase {
