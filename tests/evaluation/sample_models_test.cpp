@@ -211,7 +211,7 @@ TEST(SampleModels, EachLoadsWholeAndTogetherTheyCoverTheAdvisor) {
   EXPECT_TRUE(ranges && exact && limitedNumeric && unlimited);
   for (const char* wanted : {"eliminated leader", "weak top score", "close runner-up", "distant runner-up",
                              "high uncertainty", "overlapping ranges", "missing data", "verbal-heavy score",
-                             "one change lifts a runner-up"}) {
+                             "one change lifts a runner-up", "optimal choice"}) {
     EXPECT_EQ(cases.count(wanted), 1u) << "no sample model shows: " << wanted << "\n" << report;
   }
 }
