@@ -146,10 +146,10 @@ class SourceReader {
     SetField(model.title, rest);
   }
 
-  // A goal line keeps its inner spacing: the text is everything after "goal ".
+  // A goal line starts at its first non-blank after "goal" and keeps its inner spacing.
   void Goal(std::string_view raw) {
     std::string_view text = raw.substr(4);
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
     CheckFits(text, 60, "a goal line");
     AddGoalLine(model, text);
