@@ -394,7 +394,7 @@ TEST_F(ShellTest, ScreensShowTheirPromptsAndAbsentScreensDoNothing) {
   screens.runChoices = [this](Text<3>&, bool&) {
     fakes.prompts.push_back(console->TextAt(2, 2, 30));
     // The second time round a choice exists.
-    OpenChoices().choices = NewRecord<Choice>();
+    if (OpenChoices().choices == nullptr) OpenChoices().choices = NewRecord<Choice>();
     return fakes.Next("choices");
   };
   Run();
