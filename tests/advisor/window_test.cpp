@@ -141,6 +141,16 @@ TEST_F(AdvisorWindow, ClosesOnAClickAboveTheFrameOnly) {
   }
 }
 
+TEST_F(AdvisorWindow, AnEmptyAdviceListStillShowsAndCloses) {
+  RowList nothing;
+  InitList(nothing);
+  console->Key(80, true).Key(27);
+  showAdvice(nothing);
+  EXPECT_TRUE(console->ScriptDone());
+  EXPECT_EQ(console->TextAt(33, 5, 13), " PND ADVISOR ");
+  EXPECT_EQ(console->TextAt(2, 7, 76), std::string(76, ' '));
+}
+
 TEST_F(AdvisorWindow, WaitBoxAndProgressIndicator) {
   showWaitBox();
   const MemoryConsole& s = *console;
