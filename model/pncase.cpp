@@ -55,15 +55,25 @@ Code MakeCode(std::string_view text) {
   return code;
 }
 
-Model& OpenModel() {
-  static Model model;
-  return model;
+namespace {
+// The open model lives for the whole run; at exit its lists are given back.
+struct OpenModelRecords {
+  Model model;
+  ChoiceSet choices;
+  ~OpenModelRecords() {
+    ReleaseChoices(choices);
+    ReleaseFactors(model);
+    ReleaseGoalLines(model);
+  }
+};
+OpenModelRecords& TheOpenModel() {
+  static OpenModelRecords records;
+  return records;
 }
+}  // namespace
 
-ChoiceSet& OpenChoices() {
-  static ChoiceSet choices;
-  return choices;
-}
+Model& OpenModel() { return TheOpenModel().model; }
+ChoiceSet& OpenChoices() { return TheOpenModel().choices; }
 
 void ReleaseCells(Choice& choice) { ReleaseList(choice.cells); }
 
