@@ -177,6 +177,7 @@ void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
 }
 
 // Runs a working screen when it exists: its panel, its prompt, its key loop.
+// Without it the result stays "none" (set at the top of the pass).
 template <class Run, class... Args>
 void RunScreen(ShellState& shell, const std::function<void()>& draw, int promptEntry,
                const Run& run, Args&&... args) {
@@ -203,7 +204,7 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
       RunScreen(shell, screens.drawChoices,
                 OpenChoices().choices != nullptr ? prompt::kChoices : prompt::kNoChoices,
                 screens.runChoices, shell.viewJumpCode, shell.viewJump);
-      if (screens.runChoices && shell.screenResult == screen_result::kOtherDataView) {
+      if (shell.screenResult == screen_result::kOtherDataView) {
         shell.state = ScreenState::DataByFactors;
         shell.command = 'D';
       }
@@ -212,19 +213,19 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
       RunScreen(shell, screens.drawFactors,
                 OpenModel().factors != nullptr ? prompt::kFactors : prompt::kNoFactors,
                 screens.runFactors, shell.openDetails);
-      if (screens.runFactors && shell.screenResult == screen_result::kComplete)
+      if (shell.screenResult == screen_result::kComplete)
         shell.state = ScreenState::NotAvailable;
       break;
     case ScreenState::DataByFactors:
       RunScreen(shell, screens.drawDataByFactors, prompt::kDataByFactors, screens.runDataByFactors,
                 shell.viewJumpCode, shell.viewJump);
-      if (screens.runDataByFactors && shell.screenResult == screen_result::kComplete)
+      if (shell.screenResult == screen_result::kComplete)
         shell.state = ScreenState::DataByChoices;
       break;
     case ScreenState::DataByChoices:
       RunScreen(shell, screens.drawDataByChoices, prompt::kDataByChoices, screens.runDataByChoices,
                 shell.viewJumpCode, shell.viewJump);
-      if (screens.runDataByChoices && shell.screenResult == screen_result::kComplete)
+      if (shell.screenResult == screen_result::kComplete)
         shell.state = ScreenState::DataByFactors;
       break;
     case ScreenState::Evaluate:
