@@ -72,6 +72,7 @@ expect_key 30 1 M-a
 expect_key 25 1 M-P
 expect_key 13 0 Enter
 expect_key 8 0 BSpace
+expect_key 127 0 C-h  # what terminals send for Ctrl+Backspace
 expect_key 5 0 C-e
 expect_key 25 0 C-y
 expect_key 59 0 '\;'  # a bare ; separates tmux commands
@@ -138,6 +139,15 @@ assert_row 1 "╔[ Console demo ]"
 expect_key 99 0 c
 resize_terminal 80 25
 
+send_key C-q
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "the demo ended with status $status"
+
+# ---- a terminal with 8 colours shows the bright ones in bold ----
+tmux_restart env -u COLORTERM TERM=xterm "$demo"
+wait_for "Console demo"
+screen_colored | sed -n 1p | grep -qF $'\e[1m\e[37m\e[44m╔\e[33m[ Console demo ]' ||
+  fail "8-colour frame: $(screen_colored | sed -n 1p | od -c | head -3)"
 send_key C-q
 status=$(wait_exit)
 [ "$status" = 0 ] || fail "the demo ended with status $status"

@@ -3,7 +3,7 @@
 #   source "$(dirname "$0")/lib.sh"
 #   tmux_start "$binary_dir/pnmain"      # runs it in an 80 x 25 pane
 #   wait_for "Goal"                      # polls the screen, fails on timeout
-#   send_key M-f; send_text "abc"; send_key Enter
+#   send_key M-f; type_text "abc"; send_key Enter
 #   assert_contains "File"
 #   wait_exit                            # waits for the program to end, prints its status
 #   tmux_restart "$binary_dir/pnmain" /x # the next run, in the same pane
@@ -11,6 +11,10 @@
 # Each test runs its own tmux server on a private socket with a 10 ms escape
 # time, a UTF-8 locale and no status line, and kills it on every way out, so it
 # never touches a user's tmux and leaves nothing behind.
+#
+# ReadKey drops keys typed ahead: send a key, then wait for what it does,
+# before the next one (type_text does that for each character). send_text
+# sends a whole burst, of which such a program sees only the first key.
 
 PN_TMUX_SOCKET="pn-test-$$"
 PN_TMUX_TARGET="pn:0.0"
