@@ -73,6 +73,12 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
     const ssize_t written = ::write(fd, bytes, length);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // Another program on this terminal made it non-blocking: wait for room.
+        pollfd room = {fd, POLLOUT, 0};
+        ::poll(&room, 1, -1);
+        continue;
+      }
       return;  // the terminal is gone; nothing more can be shown
     }
     bytes += written;
@@ -292,18 +298,16 @@ void TerminalConsole::UpdateSize() {
   tooSmallShown_ = false;
 }
 
-void TerminalConsole::ShowTooSmall() {
-  if (tooSmallShown_) return;
-  // Word-wrapped to the width and centred both ways.
+std::vector<std::string> TooSmallLines(int columns, int rows) {
   std::vector<std::string> lines;
   std::string line;
-  const std::string message = TooSmallMessage(terminalColumns_, terminalRows_);
+  const std::string message = TooSmallMessage(columns, rows);
   std::size_t start = 0;
   while (start < message.size()) {
     std::size_t end = message.find(' ', start);
     if (end == std::string::npos) end = message.size();
     const std::string word = message.substr(start, end - start);
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > terminalColumns_) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > columns) {
       lines.push_back(line);
       line.clear();
     }
@@ -311,7 +315,12 @@ void TerminalConsole::ShowTooSmall() {
     start = end + 1;
   }
   if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
+void TerminalConsole::ShowTooSmall() {
+  if (tooSmallShown_) return;
+  const std::vector<std::string> lines = TooSmallLines(terminalColumns_, terminalRows_);
   output_ = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
   const int top = std::max(1, (terminalRows_ - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) <= terminalRows_; ++i) {

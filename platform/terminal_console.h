@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
@@ -70,7 +71,9 @@ class TerminalConsole : public Console {
 // not a terminal or a console is open already.
 std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot);
 
-// The text shown on a terminal smaller than 80 x 25, word-wrapped to `columns`.
+// The text shown on a terminal smaller than 80 x 25 ...
 std::string TooSmallMessage(int columns, int rows);
+// ... word-wrapped to its width (a word longer than the width stands alone).
+std::vector<std::string> TooSmallLines(int columns, int rows);
 
 }  // namespace pn
