@@ -45,7 +45,9 @@ constexpr Mode kModes[] = {
 constexpr int kModeCount = sizeof kModes / sizeof kModes[0];
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
-constexpr int kHandledSignalCount = std::size(kFatalSignals) + 3;  // and SIGTSTP, SIGCONT, SIGWINCH
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kHandledSignalCount =
+    std::size(kFatalSignals) + std::size(kCrashSignals) + 3;  // and SIGTSTP, SIGCONT, SIGWINCH
 
 // What the wake-up pipe carries from a signal handler to the wait.
 constexpr char kResized = 'W';
@@ -121,12 +123,27 @@ void OnFatalSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
-void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
+struct sigaction ActionOf(void (*handler)(int), int flags) {
   struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
+  return action;
+}
+
+void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
+  const struct sigaction action = ActionOf(handler, flags);
   ::sigaction(signalNumber, &action, nullptr);
+}
+
+// A crash hands the signal on to whoever had it before (the default action,
+// or a sanitizer's report) once the terminal is back: a fault repeats when
+// the handler returns; a crash signal sent by kill is sent again.
+void OnCrash(int signalNumber, siginfo_t* info, void*) {
+  RestoreTerminal();
+  for (int i = 0; i < session.handledCount; ++i)
+    if (session.handled[i] == signalNumber) ::sigaction(signalNumber, &session.previous[i], nullptr);
+  if (info == nullptr || info->si_code <= 0) ::raise(signalNumber);
 }
 
 void OnSuspend(int) {
@@ -158,19 +175,28 @@ void OnResize(int) {
 
 // Takes over a signal unless it was ignored when the program started (as
 // under nohup), remembering the previous action for when the console closes.
-void TakeOver(int signalNumber, void (*handler)(int), int flags) {
+void TakeOver(int signalNumber, const struct sigaction& action) {
   struct sigaction previous{};
   ::sigaction(signalNumber, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;
+  if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) return;
   session.handled[session.handledCount] = signalNumber;
   session.previous[session.handledCount] = previous;
   ++session.handledCount;
-  InstallHandler(signalNumber, handler, flags);
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+void TakeOver(int signalNumber, void (*handler)(int), int flags) {
+  TakeOver(signalNumber, ActionOf(handler, flags));
 }
 
 void InstallSignalHandlers() {
   session.handledCount = 0;
   for (int signalNumber : kFatalSignals) TakeOver(signalNumber, OnFatalSignal, SA_RESETHAND);
+  struct sigaction crash{};
+  crash.sa_sigaction = OnCrash;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_SIGINFO | SA_NODEFER;
+  for (int signalNumber : kCrashSignals) TakeOver(signalNumber, crash);
   TakeOver(SIGTSTP, OnSuspend, SA_RESTART);
   TakeOver(SIGCONT, OnContinue, SA_RESTART);
   TakeOver(SIGWINCH, OnResize, SA_RESTART);

@@ -7,9 +7,11 @@
 //
 // Opening it switches the terminal to raw input, the alternate screen and
 // mouse reports; every mode switched on registers its undo, which runs when
-// the console closes, at exit, and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
-// SIGABRT (then the signal takes its default course). Ctrl+C interrupts and
-// Ctrl+Z suspends as in any terminal program; the screen comes back on resume.
+// the console closes, at exit, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// SIGABRT (then the signal takes its default course), and on a crash
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL: then the handler found at start takes
+// it). Ctrl+C interrupts and Ctrl+Z suspends as in any terminal program; the
+// screen comes back on resume.
 #pragma once
 
 #include <chrono>

@@ -158,6 +158,7 @@ status=$(wait_exit)
 check_restored() {
   local how=$1 status=$2
   wait_for "demo status $status" 5
+  [ -n "$status" ] || assert_not_contains "demo status 0"
   wait_for "modes " 5
   assert_contains "modes icanon echo"
   [ "$(pane_flag alternate_on)" = 0 ] || fail "$how: still on the alternate screen"
@@ -196,6 +197,11 @@ check_restored SIGHUP 129
 run_wrapped
 send_key C-c
 check_restored Ctrl+C 130
+
+# A crash: the status is the default action's, or a sanitizer's report.
+run_wrapped
+kill -SEGV "$demo_pid"
+check_restored SIGSEGV ""
 
 # Ctrl+Z under an interactive shell: suspended, the terminal is the shell's
 # again; fg brings the screen back and the keys arrive as before.
