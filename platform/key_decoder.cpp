@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace pn {
 
@@ -16,11 +17,6 @@ constexpr std::uint8_t kShiftTab = 15, kF1 = 59, kF6 = 64, kHome = 71, kUp = 72,
                        kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82,
                        kDel = 83;
 }  // namespace scan
-
-// PC scan codes of the letter keys A..Z, which Alt+letter reports.
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // A CSI sequence cut off at this length is garbage, not a key.
 constexpr std::size_t kLongestSequence = 64;
@@ -65,9 +61,7 @@ std::uint8_t Byte(std::string_view bytes, std::size_t index) {
 
 bool IsLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::uint8_t LetterScanCode(std::uint8_t letter) {
-  return kLetterScanCodes[(letter | 0x20) - 'a'];
-}
+std::uint8_t LetterScanCode(std::uint8_t letter) { return AltScanCode(static_cast<char>(letter)); }
 
 // Length of the UTF-8 sequence that starts with this byte, 0 if it cannot start one.
 std::size_t Utf8Length(std::uint8_t lead) {

@@ -30,13 +30,6 @@ KeyQueue queue;
 // a wait still clicks when it is released during the wait.
 bool buttonHeld = false;
 
-// Letters in the order of their Alt scan codes: Q..P 16..25, A..L 30..38, Z..M 44..50.
-struct AltRow {
-  const char* letters;
-  std::uint8_t firstCode;
-};
-constexpr AltRow kAltRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
-
 void NoteMouse(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::ButtonDown) buttonHeld = true;
   if (event.kind == InputEvent::Kind::ButtonUp) buttonHeld = false;
@@ -74,23 +67,6 @@ std::uint8_t AwaitEvent(Console& console) {
 }
 
 }  // namespace
-
-std::uint8_t AltScanCode(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  for (const AltRow& row : kAltRows)
-    for (int i = 0; row.letters[i] != '\0'; ++i)
-      if (row.letters[i] == letter) return static_cast<std::uint8_t>(row.firstCode + i);
-  return 0;
-}
-
-char LetterOfAltScanCode(std::uint8_t scanCode) {
-  for (const AltRow& row : kAltRows) {
-    const int length = static_cast<int>(std::char_traits<char>::length(row.letters));
-    if (scanCode >= row.firstCode && scanCode < row.firstCode + length)
-      return row.letters[scanCode - row.firstCode];
-  }
-  return 0;
-}
 
 InputState& Input() { return state; }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/scan_codes.h"  // AltScanCode, LetterOfAltScanCode
+
 namespace pn {
 
 // Key codes (with the extended flag for scan codes).
@@ -16,10 +18,6 @@ constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77
                        kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 }  // namespace key
 
-// Scan code of Alt+letter (A..Z, either case); 0 for anything else.
-std::uint8_t AltScanCode(char letter);
-// The letter (capital) whose Alt combination has this scan code; 0 if none.
-char LetterOfAltScanCode(std::uint8_t scanCode);
 
 // Shared input state, read by callers right after ReadKey or RunListBox.
 struct InputState {
