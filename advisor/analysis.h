@@ -3,7 +3,7 @@
 // shows it in the advisor window.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -28,7 +28,8 @@ void runAdvisor();
 // The advice on the open model, without a screen: builds the score list, runs
 // checks 1 to 7 and leaves their lines in `advice` (taken as empty; the caller
 // frees it), one row per line as the checks write them, an empty row after
-// each item. runAdvisor re-flows them to kAdviceWrapWidth before showing them.
+// each item except the closing change lines. runAdvisor re-flows them to
+// kAdviceWrapWidth before showing them.
 void writeAdvice(RowList& advice);
 
 // The pieces of a run; they work on the run in progress (the advice list, the
