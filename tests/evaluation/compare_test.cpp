@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -210,13 +209,14 @@ TEST_F(ScoringTest, RangesOfUnlimitedFactors) {
 }
 
 TEST_F(ScoringTest, StoresTruncateTowardZero) {
-  // 100 / 3 is 33.3333...: truncated, the float just below the nearest one (33.333336).
-  Add("  a", FactorType::HV, 100, true, 3, 0);
+  // The weight 100 / 75 = 1.010101...b lies nearer 0x1.555556p+0 than the float
+  // below it: only truncation gives 0x1.555554p+0, and the score keeps it.
+  Add("  a", FactorType::HV, 100, true, 75, 0);
   Choice* x = AddChoice(choices, "  A", "X");
   AddCell(*x, "  a", 1, 1);
   const Scores s = Score(*x);
-  EXPECT_LT(s.high, 33.33334f);
-  EXPECT_EQ(s.high, std::nextafter(33.333336f, 0.0f));
+  EXPECT_EQ(s.high, 0x1.555554p+0f);
+  EXPECT_EQ(s.low, 0x1.555554p+0f);
 }
 
 TEST_F(ScoringTest, TiesComeOutAsTheExchangeSortLeavesThem) {
