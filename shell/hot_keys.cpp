@@ -6,19 +6,20 @@
 namespace pn {
 namespace {
 
+// The menu letters whose Alt keys open their pull-down from any screen, with
+// the bar position of that pull-down (under its title when every bar title
+// is 8 wide).
 struct AltMenuKey {
-  std::uint8_t scanCode;
   char letter;
-  int pullDownPosition;  // under the letter's bar title when every title is 8 wide
+  int pullDownPosition;
 };
 constexpr AltMenuKey kAltMenuKeys[] = {
-    {45, 'X', 1}, {25, 'P', 61}, {18, 'E', 51}, {32, 'D', 41},
-    {30, 'A', 31}, {46, 'C', 21}, {34, 'G', 11}, {33, 'F', 1},
+    {'X', 1}, {'P', 61}, {'E', 51}, {'D', 41}, {'A', 31}, {'C', 21}, {'G', 11}, {'F', 1},
 };
 
 const AltMenuKey* FindAltMenuKey(std::uint8_t scanCode) {
   for (const AltMenuKey& key : kAltMenuKeys)
-    if (key.scanCode == scanCode) return &key;
+    if (AltScanCode(key.letter) == scanCode) return &key;
   return nullptr;
 }
 
