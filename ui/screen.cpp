@@ -27,9 +27,11 @@ std::uint8_t startForeground = kLightGray;
 std::uint8_t startBackground = kBlack;
 SavedScreen* savedScreens = nullptr;
 
-std::uint8_t CurrentAttribute() {
-  return static_cast<std::uint8_t>((currentBackground & 0x0F) << 4 | (currentForeground & 0x0F));
+std::uint8_t AttributeOf(std::uint8_t foreground, std::uint8_t background) {
+  return static_cast<std::uint8_t>((background & 0x0F) << 4 | (foreground & 0x0F));
 }
+
+std::uint8_t CurrentAttribute() { return AttributeOf(currentForeground, currentBackground); }
 
 // count copies of character from (column, row) in the current colours; the
 // cursor does not move.
@@ -170,7 +172,7 @@ void RecolorCells(int column, int row, int count, std::uint8_t foreground,
   Cell run[kScreenColumns];
   Console& console = ActiveConsole();
   console.ReadCells(column, row, run, count);
-  const auto attribute = static_cast<std::uint8_t>((background & 0x0F) << 4 | (foreground & 0x0F));
+  const std::uint8_t attribute = AttributeOf(foreground, background);
   for (int i = 0; i < count; ++i) run[i].attribute = attribute;
   console.WriteCells(column, row, run, count);
 }

@@ -7,6 +7,7 @@
 #include "platform/command_line.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
+#include "ui/strings.h"
 
 namespace pn {
 
@@ -46,17 +47,6 @@ Switch* FindSwitch(std::string_view key) {
   for (Switch* entry = firstSwitch; entry != nullptr; entry = entry->next)
     if (KeyOf(*entry) == key) return entry;
   return nullptr;
-}
-
-// Copies text into a character array, cut to its size, with a NUL when there is room.
-void StoreText(std::string_view text, std::span<char> out) {
-  const std::size_t length = std::min(text.size(), out.size());
-  std::copy_n(text.begin(), length, out.begin());
-  if (length < out.size()) out[length] = '\0';
-}
-
-std::string_view TextIn(std::span<const char> array) {
-  return {array.data(), static_cast<std::size_t>(std::find(array.begin(), array.end(), '\0') - array.begin())};
 }
 
 bool StartText(TextFile& file, std::optional<int> handle) {
@@ -138,7 +128,7 @@ bool ReadSwitchFile(std::string_view fileName) {
   TextFile file;
   if (!OpenText(file, fileName)) return false;
   char line[kSwitchLine];
-  while (ReadLine(file, line)) AddSwitch(TextIn(line));
+  while (ReadLine(file, line)) AddSwitch(TextOf(line));
   CloseText(file);
   return true;
 }
@@ -146,8 +136,8 @@ bool ReadSwitchFile(std::string_view fileName) {
 void ReadCommandSwitches() {
   for (int i = 1; i <= ArgumentCount(); ++i) {
     char argument[kSwitchLine];
-    StoreText(Argument(i).substr(0, kArgumentLength), argument);
-    AddSwitch(TextIn(argument));
+    Assign(Argument(i).substr(0, kArgumentLength), argument);
+    AddSwitch(TextOf(argument));
   }
 }
 
@@ -185,7 +175,7 @@ bool GetSwitch(std::string_view key, std::span<char> value) {
   char upper[3] = {};
   const Switch* entry = FindSwitch({upper, UpperKey(key, upper)});
   if (entry == nullptr) return false;
-  StoreText({entry->value, entry->valueLength}, value);
+  Assign({entry->value, entry->valueLength}, value);
   return true;
 }
 
@@ -219,7 +209,7 @@ void SelectDrive(char drive, bool& ok) {
 void GetDir(char drive, std::span<char> path) {
   const char letter = Upper(drive);
   const int number = (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1 : 0;
-  StoreText(dos::CurrentDirectory(number), path);
+  Assign(dos::CurrentDirectory(number), path);
 }
 
 void ChangeDir(std::string_view path, bool& ok) { ok = dos::ChangeDirectory(path); }
