@@ -22,6 +22,7 @@ std::string_view HelpTopicFile(int topic);
 struct HelpLink {
   Row* row = nullptr;        // the line that holds it
   std::uint16_t column = 0;  // 0-based position of the text in that line
+  std::uint16_t length = 0;  // of the text in the line (the caption may be cut)
   Text<35> caption;          // the link text, also the title of its page
   Text<35> file;
   bool selected = false;

@@ -1,0 +1,204 @@
+#include "model/model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "model/pncase.h"
+#include "platform/dos.h"
+#include "shell/frame.h"
+#include "ui/block_stack.h"
+#include "ui/input.h"
+#include "ui/list_box.h"
+#include "ui/screen.h"
+#include "ui/strings.h"
+#include "ui/text_file.h"
+
+namespace pn {
+
+namespace {
+
+constexpr std::string_view kNewModelName = "NEW";
+constexpr std::size_t kBaseNameWidth = 8;
+
+struct Place {
+  char drive = 'C';
+  Text<65> directory;
+};
+
+// The file name without its extension, cut to a DOS base name.
+std::string_view BaseName(std::string_view fileName) {
+  return fileName.substr(0, std::min(fileName.find('.'), kBaseNameWidth));
+}
+
+std::string PaddedBaseName(std::string_view fileName) {
+  std::string base(BaseName(fileName));
+  base.resize(kBaseNameWidth, ' ');
+  return base;
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// DOS names match without regard to case, and the name in a file may or may
+// not carry the blanks that pad it to 8 characters.
+bool SameModelName(std::string_view modelName, std::string_view paddedBaseName) {
+  const std::string_view a = TrimTrailingBlanks(modelName);
+  const std::string_view b = TrimTrailingBlanks(paddedBaseName);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+// Reads the title of a model file; false when the file cannot be opened or its
+// first two blocks are not there in full.
+bool ReadModelTitle(const std::string& fileName, Text<50>& title) {
+  dos::ScopedFile file(dos::OpenForReading(fileName));
+  if (!file.IsOpen()) return false;
+  std::uint8_t header[file_layout::kHeader];
+  std::uint8_t block[file_layout::kModel];
+  if (!file.ReadExactly(std::as_writable_bytes(std::span(header))) ||
+      !file.ReadExactly(std::as_writable_bytes(std::span(block))))
+    return false;
+  Model model;
+  DecodeModel(block, model);
+  title = model.title;
+  return true;
+}
+
+void ListModelFiles(ListBox& box) {
+  dos::DirectorySearch search;
+  for (bool found = dos::FindFirst("*.PNM", 0, search); found; found = dos::FindNext(search)) {
+    const std::string& fileName = search.found.name;
+    Text<50> title;
+    if (!ReadModelTitle(fileName, title)) continue;
+    std::string line = PaddedBaseName(fileName);
+    line += " : ";
+    line += title.view();
+    AddPair(box, line.c_str(), static_cast<std::uint16_t>(line.size() + 1), fileName.c_str(),
+            static_cast<std::uint16_t>(fileName.size() + 1));
+  }
+}
+
+void DrawPickerFrame(std::string_view title) {
+  SetColors(kYellow, kBlack);
+  ClearRegion(4, 4, 65, 21);
+  DrawScrollFrame(4, 4, 65, 21, 0);
+  WriteAt(5, 4, "[");
+  WriteAt(6, 4, title);
+  WriteAt(6 + static_cast<int>(title.size()), 4, "]");
+}
+
+// The rows of the picker: (5, 5) to (64, 20).
+bool ClickOnRow(const ListBox& box) {
+  const InputState& input = Input();
+  return input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 &&
+         input.mouseRow >= box.y1 && input.mouseRow <= box.y2;
+}
+
+}  // namespace
+
+void GoToDataDirectory() {
+  Text<65> value;
+  if (!GetSwitch("D", value)) return;
+  std::string_view path = value.view();
+  bool ok = true;
+  if (path.size() >= 2 && path[1] == ':') {
+    SelectDrive(path[0], ok);
+    path.remove_prefix(2);
+  }
+  if (!path.empty()) ChangeDir(path, ok);
+}
+
+void RememberPlace() {
+  Place place;
+  place.drive = GetDrive();
+  GetDir(place.drive, place.directory);
+  PushBlock(&place, sizeof place);
+}
+
+void ReturnToRememberedPlace() {
+  Place place;
+  PopBlock(&place, sizeof place);
+  bool ok = true;
+  SelectDrive(place.drive, ok);
+  if (ok && !place.directory.view().empty()) ChangeDir(place.directory.view(), ok);
+}
+
+bool PickModel(std::string_view title, std::span<char> fileName) {
+  RememberPlace();
+  GoToDataDirectory();
+
+  ListBox box;
+  InitList(box.rows);
+  InitList(box.values);
+  ListModelFiles(box);
+  DrawPickerFrame(title);
+  InitListBox(box, 5, 5, 64, 20);
+  box.showThumb = true;
+
+  char chosen[13] = {};
+  std::uint8_t code = 0;
+  for (;;) {
+    const int selectedBefore = box.top + box.cursor;
+    code = RunListBox(box, chosen, sizeof chosen);
+    if (Input().mouseClick) {
+      // A click on the row already selected chooses it.
+      if (ClickOnRow(box) && box.top + box.cursor == selectedBefore && box.count > 0) {
+        code = key::kEnter;
+        break;
+      }
+      continue;
+    }
+    if (code == key::kF3) code = key::kEsc;
+    if (code == key::kEsc || (code == key::kEnter && !Input().extended)) break;
+  }
+  FreeListBox(box);
+
+  ReturnToRememberedPlace();
+  chosen[sizeof chosen - 1] = '\0';
+  Assign(chosen, fileName);
+  // An empty list chooses nothing, whatever key left it.
+  return code != key::kEsc && chosen[0] != '\0';
+}
+
+std::uint8_t NewModel() {
+  ResetOpenModel(kNewModelName);
+  ClearGoalArea();
+  return RunGoalScreen();
+}
+
+bool LoadModel() {
+  SaveScreen();
+  RememberPlace();
+  GoToDataDirectory();
+  Text<13> fileName;
+  bool loaded = false;
+  if (PickModel("Load Model", fileName)) loaded = LoadModelFile(fileName.view());
+  ReturnToRememberedPlace();
+  RestoreScreen();
+  return loaded;
+}
+
+void DeleteModel() {
+  RememberPlace();
+  GoToDataDirectory();
+  Text<13> fileName;
+  if (PickModel("Delete Model", fileName)) {
+    const std::string padded = PaddedBaseName(fileName.view());
+    std::string question = "Delete ";
+    question += BaseName(fileName.view());
+    question += " (Y/N)?";
+    const std::uint8_t answer = MessageBox("", question, "");
+    if (answer == 'Y' || answer == 'y') {
+      const bool openModelsFile = SameModelName(OpenModel().name.view(), padded);
+      // A file that cannot be erased stays, and so does the open model.
+      if (dos::EraseFile(fileName.view()) && openModelsFile) ResetOpenModel(kNewModelName);
+    }
+  }
+  ReturnToRememberedPlace();
+}
+
+}  // namespace pn
