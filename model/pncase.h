@@ -204,8 +204,10 @@ class ByteSource {
 };
 
 // Reads a model file image into `model` and `choices`. Returns whether a model
-// was taken over (the Model block was read whole); before that nothing changes.
-// After it, whatever sections were read whole stay and the rest stay empty.
+// was taken over: once the 24-byte header is read whole, the Model block
+// replaces the open model even when it comes back short; before that nothing
+// changes. After it, whatever sections were read whole stay and the rest stay
+// empty.
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices);
 
 // Opens the named file (a DOS name, platform/dos.h; relative names are in the
