@@ -57,6 +57,10 @@ class Console {
   virtual InputEvent WaitEvent() = 0;
   virtual bool HasMouse() const = 0;
 
+  // Shows the screen now, for what is drawn while the program works without
+  // waiting (a wait box, a progress indicator). WaitEvent does it by itself.
+  virtual void Present() {}
+
   // The short warning tone (500 Hz, 100 ms where the hardware can).
   virtual void Tone() = 0;
 

@@ -42,6 +42,7 @@ class MemoryConsole : public Console {
   void SetMouse(bool present) { mouse_ = present; }
   int Tones() const { return tones_; }
   int Waits() const { return waits_; }
+  int Presents() const { return presents_; }
 
   // Reading the screen. Characters are the raw code page 437 bytes.
   std::string TextAt(int column, int row, int length) const;
@@ -56,6 +57,7 @@ class MemoryConsole : public Console {
   InputEvent WaitEvent() override;
   bool HasMouse() const override { return mouse_; }
   void Tone() override { ++tones_; }
+  void Present() override { ++presents_; }
 
  private:
   // A step is a check when it holds one, otherwise an event.
@@ -68,6 +70,7 @@ class MemoryConsole : public Console {
   bool mouse_ = true;
   int tones_ = 0;
   int waits_ = 0;
+  int presents_ = 0;
 };
 
 // Installs a fresh memory console for the lifetime of the object.

@@ -358,7 +358,7 @@ void TerminalConsole::ShowTooSmall() {
   shownValid_ = false;
 }
 
-void TerminalConsole::Show() {
+void TerminalConsole::Present() {
   if (terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows) {
     ShowTooSmall();
     return;
@@ -426,7 +426,7 @@ InputEvent TerminalConsole::WaitEvent() {
       events_.pop_front();
       return event;
     }
-    Show();
+    Present();
     // With the start of a sequence in hand, wait only until the escape
     // timeout has passed; it then decodes as whatever it is on its own.
     std::chrono::milliseconds timeout{-1};

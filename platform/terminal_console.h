@@ -38,7 +38,7 @@ class TerminalConsole : public Console {
   void Tone() override;
 
   // Sends the screen now (WaitEvent does this by itself before it blocks).
-  void Show();
+  void Present() override;
 
   ColorDepth Depth() const { return depth_; }
 

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   pn::FreeMenus();
   pn::FreeSwitches();
   pn::FreeBlocks();
-  console->Show();
+  console->Present();
   pn::SetActiveConsole(nullptr);
   console.reset();
 
