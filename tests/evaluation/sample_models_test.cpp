@@ -88,6 +88,7 @@ Findings Examine() {
     if (!e->eliminated) { best = e; break; }
   }
   if (best != nullptr && best != ranked.front()) found.cases.insert("eliminated leader");
+  if (best == nullptr) found.cases.insert("all eliminated");
   if (!ranked.empty() && ranked[0]->highScore < 65) found.cases.insert("weak top score");
   if (ranked.size() >= 2) {
     const float d = ranked[0]->highScore - ranked[1]->highScore;
@@ -102,10 +103,11 @@ Findings Examine() {
   for (std::size_t i = 0; i + 1 < ranked.size() && i < 2; ++i) {
     if (ranked[i + 1]->highScore > ranked[i]->lowScore) found.cases.insert("overlapping ranges");
   }
-  bool counted = found.cases.count("eliminated leader") + found.cases.count("weak top score") +
-                     found.cases.count("close runner-up") + found.cases.count("distant runner-up") +
-                     found.cases.count("high uncertainty") + found.cases.count("overlapping ranges") >
-                 0;
+  bool counted = false;  // checks 1 to 4 gave an item
+  for (const char* item : {"eliminated leader", "all eliminated", "weak top score", "close runner-up",
+                           "distant runner-up", "high uncertainty", "overlapping ranges"}) {
+    counted = counted || found.cases.count(item) != 0;
+  }
   for (Factor* f = OpenModel().factors; f != nullptr; f = f->next) {
     std::size_t nonZero = 0;
     for (Choice* c = OpenChoices().choices; c != nullptr; c = c->next) {
@@ -113,7 +115,7 @@ Findings Examine() {
       if (cell == nullptr) found.cases.insert("missing data"), counted = true;
       if (cell != nullptr && !(cell->high == 0 && cell->low == 0)) ++nonZero;
     }
-    if (nonZero == 1) counted = true;  // "only one choice scored better than 0"
+    if (nonZero == 1) found.cases.insert("only one choice scored"), counted = true;
   }
   if (best != nullptr && !counted) found.cases.insert("optimal choice");
   for (ScoreEntry* e : ranked) {
@@ -210,7 +212,8 @@ TEST(SampleModels, EachLoadsWholeAndTogetherTheyCoverTheAdvisor) {
   EXPECT_EQ(types, (std::set<int>{1, 2, 3, 5, 6, 7, 8, 9, 10}));
   EXPECT_TRUE(ranges && exact && limitedNumeric && unlimited);
   for (const char* wanted : {"eliminated leader", "weak top score", "close runner-up", "distant runner-up",
-                             "high uncertainty", "overlapping ranges", "missing data", "verbal-heavy score",
+                             "high uncertainty", "overlapping ranges", "missing data", "only one choice scored",
+                             "all eliminated", "verbal-heavy score",
                              "one change lifts a runner-up", "optimal choice"}) {
     EXPECT_EQ(cases.count(wanted), 1u) << "no sample model shows: " << wanted << "\n" << report;
   }
