@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "evaluation/compare.h"
 #include "platform/rounding.h"
 #include "tools/model_writer.h"
@@ -13,7 +15,8 @@ namespace {
 
 std::string ModelFile(std::size_t choices, std::size_t factors) {
   const std::string path = (std::filesystem::temp_directory_path() /
-                            ("pn_bench_" + std::to_string(choices) + "x" + std::to_string(factors) + ".PNM"))
+                            ("pn_bench_" + std::to_string(::getpid()) + "_" + std::to_string(choices) + "x" +
+                             std::to_string(factors) + ".PNM"))
                                .string();
   pn::Model model;
   pn::ChoiceSet set;

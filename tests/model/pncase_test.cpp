@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/memory.h"
 #include "tools/model_writer.h"
 
@@ -259,7 +261,9 @@ TEST_F(Records, LoadReadsEveryFieldAndCarriesReservedBytes) {
 
 TEST_F(Records, LoadFileFromDisk) {
   BuildSample();
-  const auto path = std::filesystem::temp_directory_path() / "pncase_test_SAMPLE.PNM";
+  // Named after the process: other checkouts may run this suite at the same time.
+  const auto path =
+      std::filesystem::temp_directory_path() / ("pncase_test_" + std::to_string(::getpid()) + ".PNM");
   ASSERT_TRUE(WriteModelFile(path.string(), model, choices));
   EXPECT_TRUE(LoadModelFile(path.string(), loaded, loadedChoices));
   EXPECT_EQ(Count(loadedChoices.choices), 3u);
