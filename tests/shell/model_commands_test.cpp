@@ -1,0 +1,224 @@
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/pncase.h"
+#include "platform/dos.h"
+#include "platform/memory_console.h"
+#include "shell/frame.h"
+#include "support/temp_drive.h"
+#include "ui/block_stack.h"
+#include "ui/colors.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/text_file.h"
+
+namespace pn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A model file with a name, a title and one goal line.
+std::string ModelFile(std::string_view name, std::string_view title, std::string_view goal) {
+  ModelFileHeader header;
+  header.goalLineCount = 1;
+  Model model;
+  SetField(model.name, name);
+  SetField(model.title, title);
+  ChoiceSet choices;
+  SetField(choices.name, name);
+  GoalLine line;
+  SetField(line.text, goal);
+
+  std::uint8_t h[file_layout::kHeader], m[file_layout::kModel], c[file_layout::kChoiceSet],
+      g[file_layout::kGoalLine];
+  EncodeHeader(header, h);
+  EncodeModel(model, m);
+  EncodeChoiceSet(choices, c);
+  EncodeGoalLine(line, g);
+  std::string bytes;
+  for (auto block : {std::span<const std::uint8_t>(h), std::span<const std::uint8_t>(m),
+                     std::span<const std::uint8_t>(c), std::span<const std::uint8_t>(g)})
+    bytes.append(reinterpret_cast<const char*>(block.data()), block.size());
+  return bytes;
+}
+
+class ModelCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InputInit();
+    DetectMouse();
+    ScreenInit();
+    EntryInit();
+    UseColorSet();
+    ResetOpenModel("NEW");
+    drive.WriteFile("DATA/CAR.PNM", ModelFile("CAR", "Choosing a family car", "Room for four"));
+    drive.WriteFile("DATA/holiday.pnm", ModelFile("HOLIDAY", "Where to go this summer", "Sun"));
+    drive.WriteFile("DATA/SHORT.PNM", ModelFile("SHORT", "cut", "").substr(0, 94));
+    drive.WriteFile("DATA/NOTES.TXT", "not a model");
+    drive.WriteFile("PROG/keep.txt", "");
+    bool ok = false;
+    ChangeDir("\\PROG", ok);
+    ASSERT_TRUE(ok);
+    AddSwitch("/D=\\DATA");
+  }
+  void TearDown() override {
+    ResetOpenModel("NEW");
+    FreeSwitches();
+    FreeBlocks();
+  }
+
+  static std::string Here() { return std::string(1, GetDrive()) + ":" + dos::CurrentDirectory(0); }
+  static std::string Trimmed(std::string_view text) {
+    std::string out(text);
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+  }
+
+  testing::TempDrive drive;
+  ScopedMemoryConsole console;
+};
+
+TEST_F(ModelCommandsTest, PickerListsEveryReadableModelWithItsTitle) {
+  std::vector<std::string> rows;
+  std::string frame;
+  console->Then([&](const MemoryConsole& c) {
+    for (int row = 5; row <= 8; ++row) rows.push_back(Trimmed(c.TextAt(5, row, 60)));
+    frame = c.TextAt(4, 4, 14);
+    EXPECT_EQ(c.Foreground(5, 4), kYellow);
+    EXPECT_EQ(c.TextAt(66, 5, 1), "\x1E");  // the scroll bar beside the frame
+  });
+  console->Key(key::kDown, true).Key(key::kEnter);
+  Text<13> chosen;
+  ASSERT_TRUE(PickModel("Load Model", chosen));
+  EXPECT_EQ(chosen.view(), "HOLIDAY.PNM");
+  EXPECT_EQ(rows, (std::vector<std::string>{"CAR      : Choosing a family car",
+                                            "HOLIDAY  : Where to go this summer", "", ""}));
+  EXPECT_EQ(frame, "\xDA[Load Model]\xC4");
+  EXPECT_EQ(Here(), "C:\\PROG");
+}
+
+TEST_F(ModelCommandsTest, PickerLeftWithEscOrF3OrOnAnEmptyListChoosesNothing) {
+  Text<13> chosen;
+  console->Key(key::kEsc);
+  EXPECT_FALSE(PickModel("Load Model", chosen));
+  console->Key(key::kF3, true);
+  EXPECT_FALSE(PickModel("Load Model", chosen));
+
+  FreeSwitches();
+  AddSwitch("/D=\\PROG");  // no model files there
+  console->Key(key::kEnter);
+  EXPECT_FALSE(PickModel("Load Model", chosen));
+  EXPECT_EQ(Here(), "C:\\PROG");
+}
+
+TEST_F(ModelCommandsTest, LoadTakesOverTheChosenModelAndGivesBackScreenAndPlace) {
+  SetColors(kWhite, kBlack);
+  WriteAt(10, 10, "under the picker");
+  console->Key(key::kEnter);
+  EXPECT_TRUE(LoadModel());
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Choosing a family car");
+  ASSERT_NE(OpenModel().goalLines, nullptr);
+  EXPECT_EQ(Trimmed(OpenModel().goalLines->text.view()), "Room for four");
+  EXPECT_EQ(console->TextAt(10, 10, 16), "under the picker");
+  EXPECT_EQ(Here(), "C:\\PROG");
+
+  console->Key(key::kEsc);
+  EXPECT_FALSE(LoadModel());
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Choosing a family car");
+}
+
+TEST_F(ModelCommandsTest, DataSwitchWithADriveSelectsItFirstAndBothPlacesComeBack) {
+  const fs::path other = fs::path(drive.root()) / "other";
+  fs::create_directories(other / "MODELS");
+  ASSERT_TRUE(dos::MapDrive('E', other));
+  std::ofstream(other / "MODELS" / "job.pnm", std::ios::binary)
+      << ModelFile("JOB", "Which offer to take", "Pay");
+  FreeSwitches();
+  AddSwitch("/D=e:\\models");
+  std::string firstRow;
+  console->Then([&](const MemoryConsole& c) { firstRow = Trimmed(c.TextAt(5, 5, 60)); })
+      .Key(key::kEnter);
+  EXPECT_TRUE(LoadModel());
+  EXPECT_EQ(firstRow, "JOB      : Which offer to take");
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Which offer to take");
+  EXPECT_EQ(Here(), "C:\\PROG");
+}
+
+TEST_F(ModelCommandsTest, AMissingDataDirectoryListsTheCurrentOne) {
+  FreeSwitches();
+  AddSwitch("/D=\\NOWHERE");
+  bool ok = false;
+  ChangeDir("\\DATA", ok);
+  console->Key(key::kEnter);
+  EXPECT_TRUE(LoadModel());
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Choosing a family car");
+  EXPECT_EQ(Here(), "C:\\DATA");
+}
+
+TEST_F(ModelCommandsTest, DeletingTheOpenModelsFileResetsTheModel) {
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  std::string question;
+  console->Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { question = c.TextAt(32, 13, 17); })
+      .Text("y");
+  DeleteModel();
+  EXPECT_EQ(question, "Delete CAR (Y/N)?");
+  EXPECT_FALSE(fs::exists(drive.root() / "DATA" / "CAR.PNM"));
+  EXPECT_EQ(OpenModel().name.view(), "NEW");
+  EXPECT_EQ(OpenModel().title.view(), "");
+  EXPECT_EQ(OpenModel().goalLines, nullptr);
+  EXPECT_EQ(Here(), "C:\\PROG");
+}
+
+TEST_F(ModelCommandsTest, DeletingAnotherFileLeavesTheOpenModelAlone) {
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  // A click inside the question's box confirms.
+  console->Key(key::kDown, true).Key(key::kEnter).Click(25, 12);
+  DeleteModel();
+  EXPECT_FALSE(fs::exists(drive.root() / "DATA" / "holiday.pnm"));
+  EXPECT_TRUE(fs::exists(drive.root() / "DATA" / "CAR.PNM"));
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Choosing a family car");
+}
+
+TEST_F(ModelCommandsTest, DeleteDoesNothingUnlessConfirmedOrWhenTheFileCannotGo) {
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  console->Key(key::kEnter).Text("n");
+  DeleteModel();
+  EXPECT_TRUE(fs::exists(drive.root() / "DATA" / "CAR.PNM"));
+
+  fs::permissions(drive.root() / "DATA" / "CAR.PNM", fs::perms::owner_read);
+  console->Key(key::kEnter).Text("Y");
+  DeleteModel();
+  EXPECT_TRUE(fs::exists(drive.root() / "DATA" / "CAR.PNM"));
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Choosing a family car");
+  EXPECT_EQ(Here(), "C:\\PROG");
+
+  console->Key(key::kEsc);
+  DeleteModel();
+  EXPECT_EQ(fs::directory_iterator(drive.root() / "DATA") == fs::directory_iterator(), false);
+}
+
+TEST_F(ModelCommandsTest, NewModelResetsAndRunsTheGoalScreen) {
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  DrawGoalScreen();
+  console->Text("Fresh").Key(key::kF10, true);
+  EXPECT_EQ(NewModel(), 4);
+  EXPECT_EQ(OpenModel().name.view(), "NEW");
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Fresh");
+  EXPECT_EQ(OpenModel().goalLines, nullptr);
+  EXPECT_EQ(Trimmed(console->TextAt(10, 14, 60)), "");
+}
+
+}  // namespace
+}  // namespace pn
