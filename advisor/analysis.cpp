@@ -1,10 +1,12 @@
 #include "advisor/analysis.h"
 
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 
 #include "evaluation/compare.h"
 #include "model/pncase.h"
+#include "platform/console.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/strings.h"
@@ -22,7 +24,13 @@ struct AdvisorRun {
   int progressPosition = 0;
   bool progressToggle = false;
   bool progressShown = false;    // the wait box is on screen
+  std::uint32_t advances = 0;
+  std::chrono::steady_clock::time_point lastPresented{};
 };
+
+// How often the moving indicator is sent to the display while a run works.
+constexpr auto kProgressInterval = std::chrono::milliseconds{50};
+constexpr std::uint32_t kAdvancesPerClockCheck = 256;
 
 AdvisorRun run;
 
@@ -281,12 +289,22 @@ void showWaitBox() {
   run.progressPosition = 0;
   run.progressToggle = false;
   run.progressShown = true;
+  ActiveConsole().Present();
+  run.lastPresented = std::chrono::steady_clock::now();
 }
 
 void advanceProgress() {
   if (run.progressShown) {
     SetColors(kWhite, kBlack);
     WriteAt(28 + run.progressPosition, 13, run.progressToggle ? "\xDF" : "\xDC");
+    // The display only sees what is presented; the run itself never waits.
+    if (++run.advances % kAdvancesPerClockCheck == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - run.lastPresented >= kProgressInterval) {
+        ActiveConsole().Present();
+        run.lastPresented = now;
+      }
+    }
   }
   run.progressPosition = (run.progressPosition + 1) % 25;
   run.progressToggle = !run.progressToggle;

@@ -152,8 +152,10 @@ TEST_F(AdvisorWindow, AnEmptyAdviceListStillShowsAndCloses) {
 }
 
 TEST_F(AdvisorWindow, WaitBoxAndProgressIndicator) {
+  const int presentsBefore = console->Presents();
   showWaitBox();
   const MemoryConsole& s = *console;
+  EXPECT_EQ(s.Presents(), presentsBefore + 1) << "the box must reach the display before the run";
   EXPECT_EQ(s.TextAt(20, 11, 1), "\xDA");
   EXPECT_EQ(s.TextAt(60, 15, 1), "\xD9");
   EXPECT_EQ(s.Foreground(20, 11), kWhite);
