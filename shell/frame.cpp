@@ -1,6 +1,8 @@
 #include "shell/frame.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "model/pncase.h"
@@ -50,6 +52,11 @@ void UseAccent() { SetColors(AccentColors().foreground, AccentColors().backgroun
 // Writes text centred on column 40.
 void WriteCentred(int row, std::string_view text) {
   WriteAt(40 - static_cast<int>(text.size()) / 2, row, text);
+}
+
+// Writes lines one below the other, from (column, firstRow).
+void WriteLines(int column, int firstRow, std::span<const std::string_view> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) WriteAt(column, firstRow + static_cast<int>(i), lines[i]);
 }
 
 void FillShade(int x1, int y1, int x2, int y2, char shade) {
@@ -461,8 +468,7 @@ void ShowHelpBox(int topic) {
   SetColors(kYellow, kBlue);
   ClearRegion(1, 1, 30, 12);
   DrawFrame(1, 1, 30, 12);
-  for (std::size_t i = 0; i < kKeyLines.size(); ++i)
-    WriteAt(3, 2 + static_cast<int>(i), kKeyLines[i]);
+  WriteLines(3, 2, kKeyLines);
   SetColors(kWhite, kBlue);
   for (std::size_t i = 0; i < kKeyLines.size(); ++i) {
     const std::string_view line = kKeyLines[i];
@@ -521,8 +527,7 @@ void ShowNotAvailable() {
       "",
       "Models made with the full",
       "edition open here as they are."};
-  for (std::size_t i = 0; i < kNotice.size(); ++i)
-    WriteAt(3, 4 + static_cast<int>(i), kNotice[i]);
+  WriteLines(3, 4, kNotice);
   WriteAt(3, 17, "  press any key to continue");
   ReadKey();
   RestoreScreen();
@@ -551,8 +556,7 @@ void ShowAboutBox() {
       "this program. All rights reserved.",
       ""};
   SetColors(kWhite, kRed);
-  for (std::size_t i = 0; i < kAbout.size(); ++i)
-    WriteAt(3, 2 + static_cast<int>(i), kAbout[i]);
+  WriteLines(3, 2, kAbout);
 
   SetColors(kYellow, kBlue);
   ClearRegion(2, 16, 79, 25);
@@ -565,8 +569,7 @@ void ShowAboutBox() {
       "Press F1 or H on the menu bar for help on every screen; Alt and the",
       "highlighted letter open a menu from anywhere."};
   SetColors(kWhite, kBlue);
-  for (std::size_t i = 0; i < kEdition.size(); ++i)
-    WriteAt(3, 17 + static_cast<int>(i), kEdition[i]);
+  WriteLines(3, 17, kEdition);
 
   ReadKey();
   for (int i = 1; i <= kSteps; ++i) RestoreScreen();

@@ -236,19 +236,19 @@ TEST_F(FrameTest, GoalLinesAreEditedInsertedAndDeleted) {
       .Text("!")                      // goal 1!
       .Key(key::kDown, true)          // the column (7) is carried to "goal 2"
       .Then([&](const MemoryConsole& c) { rowColour = c.Background(10, 15); })
-      .Text("?")                      // "goal 2 ?"
+      .Text("S")                      // "goal 2 S": a typed S is text, not Del
       .Key(key::kF4, true)            // a new line at the end
       .Text("three")
       .Key(key::kEnter)               // kept; another new line
       .Key(key::kEnter)               // left empty: discarded
-      .Key(key::kUp, true)            // to "goal 2 ?"
+      .Key(key::kUp, true)            // to "goal 2 S"
       .Key(key::kUp, true)            // to "goal 1!"
       .Key(key::kF6, true)            // deleted
       .Key(key::kEsc);
   EXPECT_EQ(RunGoalScreen(), key::kEsc);
   EXPECT_EQ(buttonWhileRunning, "COMPLETE");
   EXPECT_EQ(rowColour, kLightGray);
-  EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"goal 2 ?", "three"}));
+  EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"goal 2 S", "three"}));
   EXPECT_TRUE(console->ScriptDone());
 }
 
