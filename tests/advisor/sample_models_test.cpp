@@ -19,6 +19,7 @@ struct AdviceKind {
 };
 
 constexpr AdviceKind kKinds[] = {
+    {"all eliminated", "All Choices have been eliminated!"},
     {"eliminated leader", " scores highest yet is eliminated."},
     {"weak top score", " out of a possible 100. You may want to try"},
     {"close runner-up", " points higher than "},
@@ -26,6 +27,8 @@ constexpr AdviceKind kKinds[] = {
     {"high uncertainty", "% uncertainty in "},
     {"overlapping ranges", "The overlapping uncertainty for "},
     {"missing data", " was not scored"},
+    {"only one scored", "Only one Choice scored better than 0 for "},
+    {"optimal choice", " is your optimal Choice."},
     {"eliminated count", " Choice(s) eliminated due to data outside Factor limits."},
     {"verbal-heavy score", "% of the total score for "},
     {"ranking change", "Score analysis indicates that a first Choice ranking change"},
