@@ -112,11 +112,10 @@ std::uint8_t RunTitleField() {
   Entry().startPosition = 0;
   std::uint8_t code = TextField(OpenModel().title, kTitleWidth, kTitleColumn, kTitleRow);
   ShowTitleOnly();
-  if (Input().mouseClick && code == key::kMouseClick) {
-    const std::uint8_t meaning = GoalScreenClick();
-    if (meaning == 3 || meaning == 4) return meaning;
-    if (meaning == key::kF1) return key::kF1;
-  }
+  // Here the whole menu bar row is the menu bar; only the goal lines take its
+  // right end as help.
+  if (Input().mouseClick && Input().mouseRow == kMenuBarRow) return 3;
+  if (Input().mouseClick && ClickedCompleteButton()) return 4;
   return code;
 }
 

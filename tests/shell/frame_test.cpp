@@ -208,6 +208,7 @@ TEST_F(FrameTest, GoalScreenEditsTheTitleAndEndsOnItsKeys) {
       {"F3", [](MemoryConsole& c) { c.Text("My car").Key(key::kF3, true); }, key::kF3},
       {"COMPLETE clicked", [](MemoryConsole& c) { c.Text("My car").Click(70, 8); }, 4},
       {"menu bar clicked", [](MemoryConsole& c) { c.Text("My car").Click(20, 3); }, 3},
+      {"menu bar's right end clicked", [](MemoryConsole& c) { c.Text("My car").Click(75, 3); }, 3},
       {"Alt+F", [](MemoryConsole& c) { c.Text("My car").Key(33, true); }, 33},
   };
   for (const Case& k : cases) {
@@ -249,6 +250,29 @@ TEST_F(FrameTest, GoalLinesAreEditedInsertedAndDeleted) {
   EXPECT_EQ(buttonWhileRunning, "COMPLETE");
   EXPECT_EQ(rowColour, kLightGray);
   EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"goal 2 S", "three"}));
+  EXPECT_TRUE(console->ScriptDone());
+}
+
+TEST_F(FrameTest, GoalLineClicksGiveHelpTitleOrComplete) {
+  testing::TempDrive drive;
+  drive.WriteFile("hlp/51000.DOC", "About the goal\r\n");
+  AddGoalLines(3);
+  DrawGoalScreen();
+  std::string helpTitle, rowEdited;
+  console->Key(key::kTab)
+      .Click(75, 3)  // the right end of the menu bar: help
+      .Then([&](const MemoryConsole& c) { helpTitle = c.TextAt(20, 12, 14); })
+      .Key(key::kEsc)
+      .Click(12, 16)  // a goal line: edited there
+      .Text("X")
+      .Click(30, 10)  // the title: on to the title field
+      .Text("T")
+      .Key(key::kTab)
+      .Click(66, 8);  // COMPLETE
+  EXPECT_EQ(RunGoalScreen(), 4);
+  EXPECT_EQ(helpTitle, "About the goal");
+  EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"goal 1", "goal 2", "Xgoal 3"}));
+  EXPECT_EQ(OpenModel().title.view().substr(0, 1), "T");
   EXPECT_TRUE(console->ScriptDone());
 }
 
