@@ -255,6 +255,8 @@ std::uint8_t ReadPageKey(HelpPage& page) {
     if (Input().mouseClick) {
       code = KeyOfClick(page);
       if (code == 0) continue;
+    } else if (code == kHelpBack) {
+      continue;  // Ctrl+A would read as "back"
     }
     HelpLink* selected = page.Selected();
     HelpLink* target = nullptr;
