@@ -1,5 +1,6 @@
 #include "shell/config.h"
 
+#include "shell/frame.h"
 #include "shell/menus.h"
 #include "ui/colors.h"
 #include "ui/text_file.h"
@@ -12,6 +13,7 @@ bool ShadedPanelsSwitch() { return GetSwitch("VER", {}); }
 bool ReadConfiguration(std::string_view fileName) {
   bool read = ReadSwitchFile(fileName);
   const bool monochrome = MonochromeSwitch();
+  UsePanelStyle(ShadedPanelsSwitch(), monochrome);
   if (monochrome) UseMonoSet();
   else UseColorSet();
   UseMenuColors(monochrome);

@@ -1,11 +1,23 @@
 // The screens the main loop runs. Each working screen joins here as its module
 // lands; a state whose screen is not listed does nothing.
+#include "model/model.h"
+#include "shell/frame.h"
 #include "shell/shell.h"
 
 namespace pn {
 
 ShellScreens ProgramScreens() {
   ShellScreens screens;
+  screens.drawTitleBar = DrawTitleBar;
+  screens.drawGoal = DrawGoalScreen;
+  screens.runGoal = RunGoalScreen;
+  screens.showAbout = ShowAboutBox;
+  screens.showHelp = ShowHelpBox;
+  screens.messageBox = MessageBox;
+  screens.showNotAvailable = ShowNotAvailable;
+  screens.newModel = NewModel;
+  screens.loadModel = [] { LoadModel(); };  // the shell shows the goal screen either way
+  screens.deleteModel = DeleteModel;
   return screens;
 }
 

@@ -4,8 +4,9 @@
 
 # pnmain_start BINARY_DIR [--prepare SHELL_COMMAND] [--shell-after] [SWITCHES...]
 # The command runs in the copy before the program starts. With --shell-after
-# the pane goes on after the program ends and shows "[pnmain ended: STATUS]"
-# below what the program left on the terminal.
+# the pane goes on after the program ends: it shows "[pnmain ended: STATUS]"
+# below what the program left on the terminal and then runs an interactive
+# shell, to show the terminal is usable again.
 pnmain_start() {
   local binary_dir="$1"; shift
   [ -x "$binary_dir/run/pnmain" ] || fail "no program directory: build the program_directory target"
@@ -18,7 +19,9 @@ pnmain_start() {
   on_exit 'rm -rf "$PN_RUN_COPY"'
   if [ "${1:-}" = --shell-after ]; then
     shift
-    tmux_start -c "$PN_RUN_COPY" bash -c './pnmain "$@"; echo "[pnmain ended: $?]"; sleep 600' pnmain "$@"
+    tmux_start -c "$PN_RUN_COPY" bash -c \
+      './pnmain "$@"; echo "[pnmain ended: $?]"; PS1="shell> " exec bash --norc --noprofile -i' \
+      pnmain "$@"
   else
     tmux_start -c "$PN_RUN_COPY" ./pnmain "$@"
   fi
@@ -26,3 +29,64 @@ pnmain_start() {
 
 # The menu bar's text, as it stands on row 3.
 PN_MENU_BAR=" File      Goal      Choices   fActors   Data      Evaluate  Print     eXit"
+
+# pnmain_to_menu_bar: from the start (about box, then the goal screen of the
+# new model) to the menu bar.
+pnmain_to_menu_bar() {
+  wait_for "Press any key to continue"
+  send_key Enter
+  wait_for "State Your Mission and Set Your Goals"
+  wait_gone "Press any key to continue"
+  send_key Escape
+  wait_for "Start, open or delete a decision model"
+}
+
+# pnmain_quit: X on the menu bar (once the bar waits), then y.
+pnmain_quit() {
+  wait_for "Start, open or delete a decision model"
+  send_key x
+  wait_for "Quit Pondera Y/N?"
+  send_key y
+}
+
+# screen_cells ROW COLUMN COUNT: COUNT characters of a row from a 1-based column.
+screen_cells() {
+  local LC_ALL=C.UTF-8 line
+  line="$(screen_row "$1")"
+  printf '%s' "${line:$(($2 - 1)):$3}"
+}
+
+# assert_cells ROW COLUMN TEXT: the row holds the text at that column.
+assert_cells() {
+  local found
+  found="$(screen_cells "$1" "$2" "${#3}")"
+  [ "$found" = "$3" ] || fail "row $1, column $2: expected '$3', found '$found'"
+}
+
+# wait_for_highlight TEXT: waits until the text starts right after a switch to
+# the light grey background of list and menu highlights.
+wait_for_highlight() {
+  local text="$1" deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
+  while ! screen_colored | grep -qF -- $'\e[47m'"$text"; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "timed out waiting for the highlight on: $text"
+    sleep 0.02
+  done
+}
+
+# pnmain_pick_model PICKER_TITLE LINE...: opens the picker from the File
+# pull-down's item key ("o" or "d") and moves down to the row that starts with
+# the last LINE, waiting for each row before it in turn.
+pnmain_pick_model() {
+  local item="$1"; shift
+  send_key f
+  wait_for "Start a new, empty decision model"
+  send_key "$item"
+  wait_for_highlight "$1"
+  shift
+  local line
+  for line in "$@"; do
+    send_key Down
+    wait_for_highlight "$line"
+  done
+  send_key Enter
+}

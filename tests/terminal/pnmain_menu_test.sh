@@ -6,8 +6,7 @@ source "$(dirname "$0")/pnmain_common.sh"
 binary_dir="$1"
 
 pnmain_start "$binary_dir"
-# Past the about box (if any key is wanted) to the menu bar.
-wait_for "File      Goal"
+pnmain_to_menu_bar
 assert_row 3 "$PN_MENU_BAR"
 
 # Left from the first title wraps to the last: its prompt shows.
@@ -21,22 +20,22 @@ wait_for "The mission and goals of the model"
 # F opens the File pull-down under "File".
 send_key f
 wait_for "Start a new, empty decision model"
-assert_row 4 "  New"
-assert_row 12 "  eXit"
+assert_cells 4 2 " New      "
+assert_cells 12 2 " eXit     "
 send_key Escape
-wait_gone "  New"
+wait_gone "Start a new, empty decision model"
 
 # Alt+A: the Factors pull-down under "fActors" (column 32).
 send_key M-a
 wait_for "List factors"
-[ "$(screen_row 4 | cut -c32-44)" = " List factors" ] || fail "Factors pull-down misplaced: $(screen_row 4)"
+assert_cells 4 32 " List factors "
 send_key Escape
 wait_gone "List factors"
 
 # Alt+E: the Evaluate pull-down under "Evaluate" (column 52).
 send_key M-e
 wait_for "scores by Factor"
-[ "$(screen_row 5 | cut -c52-68)" = " scores by Factor" ] || fail "Evaluate pull-down misplaced: $(screen_row 5)"
+assert_cells 5 52 " scores by Factor "
 send_key Escape
 wait_gone "scores by Factor"
 
@@ -47,7 +46,7 @@ wait_for "scores by Factor"
 send_key Escape
 wait_gone "scores by Factor"
 
-send_key C-c
+pnmain_quit
 status="$(wait_exit)"
-[ "$status" = 130 ] || fail "exit status $status"
+[ "$status" = 0 ] || fail "exit status $status"
 echo "ok"

@@ -9,6 +9,7 @@ source "$(dirname "$0")/pnmain_common.sh"
 # user would see at the prompt.
 pnmain_start "$1" --prepare 'rm PNL.men' --shell-after
 wait_for "[pnmain ended: 1]"
+wait_for "shell>"
 assert_row 1 "ERROR - Menu File (PNL.MEN) Not Found"
 assert_row 2 "        Program Terminated"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
