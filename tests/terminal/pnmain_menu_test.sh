@@ -46,6 +46,17 @@ wait_for "scores by Factor"
 send_key Escape
 wait_gone "scores by Factor"
 
+# An Alt key that ends a screen opens its pull-down once: G runs the goal
+# screen, Alt+F there opens the File pull-down, Esc closes it for the bar.
+send_key g
+wait_for "Type the model's title"
+send_key M-f
+wait_for "Start a new, empty decision model"
+assert_cells 4 2 " New      "
+send_key Escape
+wait_for "Start, open or delete a decision model"
+assert_not_contains " Open     "
+
 pnmain_quit
 status="$(wait_exit)"
 [ "$status" = 0 ] || fail "exit status $status"
