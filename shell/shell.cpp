@@ -187,6 +187,14 @@ void RunScreen(ShellState& shell, const std::function<void()>& draw, int promptE
   shell.screenResult = run(std::forward<Args>(args)...);
 }
 
+// A data screen; Complete goes on through the other data view's state.
+void RunDataScreen(ShellState& shell, const std::function<void()>& draw, int promptEntry,
+                   const std::function<std::uint8_t(Text<3>&, bool&)>& run,
+                   ScreenState onComplete) {
+  RunScreen(shell, draw, promptEntry, run, shell.viewJumpCode, shell.viewJump);
+  if (shell.screenResult == screen_result::kComplete) shell.state = onComplete;
+}
+
 void Dispatch(ShellState& shell, const ShellScreens& screens) {
   switch (shell.state) {
     case ScreenState::Starting:
@@ -217,16 +225,12 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
         shell.state = ScreenState::NotAvailable;
       break;
     case ScreenState::DataByFactors:
-      RunScreen(shell, screens.drawDataByFactors, prompt::kDataByFactors, screens.runDataByFactors,
-                shell.viewJumpCode, shell.viewJump);
-      if (shell.screenResult == screen_result::kComplete)
-        shell.state = ScreenState::DataByChoices;
+      RunDataScreen(shell, screens.drawDataByFactors, prompt::kDataByFactors,
+                    screens.runDataByFactors, ScreenState::DataByChoices);
       break;
     case ScreenState::DataByChoices:
-      RunScreen(shell, screens.drawDataByChoices, prompt::kDataByChoices, screens.runDataByChoices,
-                shell.viewJumpCode, shell.viewJump);
-      if (shell.screenResult == screen_result::kComplete)
-        shell.state = ScreenState::DataByFactors;
+      RunDataScreen(shell, screens.drawDataByChoices, prompt::kDataByChoices,
+                    screens.runDataByChoices, ScreenState::DataByFactors);
       break;
     case ScreenState::Evaluate:
     case ScreenState::ScoresByFactor:
