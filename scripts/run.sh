@@ -5,6 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PONDERA_BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DPONDERA_BENCH=OFF -DPONDERA_TESTS=OFF >/dev/null
 fi
