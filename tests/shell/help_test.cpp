@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/dos.h"
 
 #include "platform/memory_console.h"
 #include "support/temp_drive.h"
@@ -103,6 +109,56 @@ TEST(HelpLines, TopicNumbersNameTheirFiles) {
   EXPECT_EQ(HelpTopicFile(8), "hlp\\52000.DOC");
   EXPECT_EQ(HelpTopicFile(9), "hlp\\000INDEX.DOC");
   EXPECT_EQ(HelpTopicFile(-1), "hlp\\000INDEX.DOC");
+}
+
+// The shipped pages: CR LF lines, every topic and every link target there,
+// each page reachable from the index, and no line wider than the help box.
+TEST(ShippedHelp, PagesLinkUpAndFitTheHelpBox) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(PONDERA_SOURCE_DIR) / "data";
+  dos::UnmapAllDrives();
+  ASSERT_TRUE(dos::MapDrive('C', data));
+  dos::SelectDrive(3);
+
+  std::set<std::string> seen;
+  std::vector<std::string> toRead = {std::string(kHelpIndexFile)};
+  for (int topic = 0; topic <= 8; ++topic) toRead.emplace_back(HelpTopicFile(topic));
+  while (!toRead.empty()) {
+    const std::string file = toRead.back();
+    toRead.pop_back();
+    std::string upper = file;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!seen.insert(upper).second) continue;
+    SCOPED_TRACE(file);
+    RowList lines;
+    InitList(lines);
+    ASSERT_TRUE(LoadList(lines, file));
+    HelpLink* links = PrepareHelpLines(lines, 200);
+    for (const std::string& text : RowTexts(lines)) EXPECT_LE(text.size(), 59u) << text;
+    for (const HelpLink* link = links; link != nullptr; link = link->next)
+      toRead.emplace_back(link->file.view());
+    FreeHelpLinks(links);
+    FreeList(lines);
+
+    const auto host = dos::HostPath(file);
+    ASSERT_TRUE(host.has_value());
+    std::ifstream in(*host, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n') {
+        ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at " << i;
+      }
+    }
+  }
+  std::size_t shipped = 0;
+  for (const auto& entry : fs::directory_iterator(data / "hlp")) {
+    ++shipped;
+    std::string name = "HLP\\" + entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(seen.count(name)) << name << " is reached by no link";
+  }
+  EXPECT_EQ(seen.size(), shipped);
+  dos::InitialiseDrives();
 }
 
 // The help box's window: (19, 11) to (79, 24), yellow on brown; the list of
