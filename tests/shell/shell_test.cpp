@@ -412,5 +412,29 @@ TEST_F(ShellTest, ScreensShowTheirPromptsAndAbsentScreensDoNothing) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+// The program's own screens, wired in: about box, the new model's goal
+// screen, the bar, and a confirmed quit.
+TEST_F(ShellTest, ProgramScreensRunFromStartToQuit) {
+  screens = ProgramScreens();
+  console->Then([](const MemoryConsole& screen) {
+    EXPECT_NE(screen.Dump().find("Press any key to continue"), std::string::npos) << screen.Dump();
+  });
+  console->Key(key::kEnter).Then([](const MemoryConsole& screen) {
+    EXPECT_EQ(screen.TextAt(10, 12, 37), "State Your Mission and Set Your Goals");
+  });
+  console->Key(key::kEsc).Then([](const MemoryConsole& screen) {
+    EXPECT_EQ(screen.TextAt(2, 3, 8), "File    ");
+    EXPECT_EQ(screen.Background(2, 3), kRed);  // the bar runs, File highlighted
+  });
+  console->Text("x").Then([](const MemoryConsole& screen) {
+    EXPECT_NE(screen.Dump().find("Quit Pondera Y/N?"), std::string::npos) << screen.Dump();
+  });
+  console->Text("y");
+  ASSERT_TRUE(StartShell(shell, screens));
+  RunMainLoop(shell, screens);
+  EXPECT_TRUE(shell.quitRequested);
+  EXPECT_TRUE(console->ScriptDone());
+}
+
 }  // namespace
 }  // namespace pn
