@@ -103,7 +103,7 @@ bool ClickOnRow(const ListBox& box) {
 void GoToDataDirectory() {
   Text<65> value;
   if (!GetSwitch("D", value)) return;
-  std::string_view path = value.view();
+  std::string_view path = value.view().substr(0, 64);
   bool ok = true;
   if (path.size() >= 2 && path[1] == ':') {
     SelectDrive(path[0], ok);

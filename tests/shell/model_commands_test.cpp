@@ -151,6 +151,19 @@ TEST_F(ModelCommandsTest, DataSwitchWithADriveSelectsItFirstAndBothPlacesComeBac
   EXPECT_EQ(Here(), "C:\\PROG");
 }
 
+TEST_F(ModelCommandsTest, DataSwitchMayNameAHostDirectoryOutsideEveryDrive) {
+  const fs::path outside = drive.root().string() + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "Site.pnm", std::ios::binary) << ModelFile("SITE", "A new site", "");
+  FreeSwitches();
+  AddSwitch("/D=" + outside.string());
+  console->Key(key::kEnter);
+  EXPECT_TRUE(LoadModel());
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "A new site");
+  EXPECT_EQ(Here(), "C:\\PROG");
+  fs::remove_all(outside);
+}
+
 TEST_F(ModelCommandsTest, AMissingDataDirectoryListsTheCurrentOne) {
   FreeSwitches();
   AddSwitch("/D=\\NOWHERE");
