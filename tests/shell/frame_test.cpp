@@ -276,6 +276,21 @@ TEST_F(FrameTest, GoalLineClicksGiveHelpTitleOrComplete) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+TEST_F(FrameTest, GoalLineEditorScrollsToTheLinesBelowTheSeventh) {
+  AddGoalLines(9);
+  DrawGoalScreen();
+  std::string lastRow;
+  console->Key(key::kTab);
+  for (int i = 0; i < 8; ++i) console->Key(key::kDown, true);
+  console->Text("Z")
+      .Then([&](const MemoryConsole& c) { lastRow = Trimmed(c.TextAt(10, 20, 60)); })
+      .Key(key::kEsc);
+  EXPECT_EQ(RunGoalScreen(), key::kEsc);
+  EXPECT_EQ(lastRow, "Zgoal 9");
+  EXPECT_EQ(GoalTexts().back(), "Zgoal 9");
+  EXPECT_EQ(GoalTexts()[1], "goal 2");
+}
+
 TEST_F(FrameTest, TypingIntoAnEmptyGoalStartsTheFirstLineAndEscDiscardsANewOne) {
   DrawGoalScreen();
   console->Key(key::kEnter)  // title -> goal lines
