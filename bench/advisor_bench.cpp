@@ -6,7 +6,6 @@
 #include "advisor/analysis.h"
 #include "model/pncase.h"
 #include "platform/memory_console.h"
-#include "platform/rounding.h"
 #include "tools/model_writer.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
@@ -15,7 +14,6 @@
 namespace {
 
 void Generate(const benchmark::State& state) {
-  pn::UseTruncatingArithmetic();
   pn::GenerateModel(pn::OpenModel(), pn::OpenChoices(), static_cast<std::size_t>(state.range(0)),
                     static_cast<std::size_t>(state.range(1)));
 }
@@ -56,5 +54,3 @@ BENCHMARK(AdviceOnGeneratedModel)
 BENCHMARK(AdvisorRunOnGeneratedModel)->Args({300, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

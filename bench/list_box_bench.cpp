@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/memory_console.h"
-#include "platform/rounding.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
@@ -52,11 +51,3 @@ void BM_WrapAdviceReport(benchmark::State& state) {
 BENCHMARK(BM_WrapAdviceReport);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  pn::UseTruncatingArithmetic();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "evaluation/compare.h"
-#include "platform/rounding.h"
 #include "tools/model_writer.h"
 
 namespace {
@@ -68,11 +67,3 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(Load)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrepareScores)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortScoreList)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-  pn::UseTruncatingArithmetic();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -73,5 +73,3 @@ void BM_DecodeMixedInput(benchmark::State& state) {
 BENCHMARK(BM_DecodeMixedInput);
 
 }  // namespace
-
-BENCHMARK_MAIN();

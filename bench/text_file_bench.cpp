@@ -93,5 +93,3 @@ void BM_OpenCaseFolded(benchmark::State& state) {
 BENCHMARK(BM_OpenCaseFolded)->Arg(10)->Arg(1000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/memory_console.h"
-#include "platform/rounding.h"
 #include "ui/screen.h"
 #include "ui/strings.h"
 
@@ -51,11 +50,3 @@ void BM_SaveRestoreScreen(benchmark::State& state) {
 BENCHMARK(BM_SaveRestoreScreen);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  pn::UseTruncatingArithmetic();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
