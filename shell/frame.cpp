@@ -286,7 +286,8 @@ class GoalLineEditor {
 
   // F4 (and Enter on the last row): new lines below the last one, one after
   // the other while each is left with Enter. Returns the key that ended the
-  // last line kept, for the editor to act on; 0 when there is nothing to do.
+  // last line kept (or Esc, which discards the new line), for the editor to act
+  // on; 0 when there is nothing to do.
   std::uint8_t InsertLines() {
     for (;;) {
       GoalLine* added = NewRecord<GoalLine>();
@@ -305,7 +306,7 @@ class GoalLineEditor {
       if (code == key::kEsc || (enter && IsBlank(added->text.view()))) {
         DeleteRecord(added);
         SetCursorRow(box_, std::max(box_.count - 1 - box_.top, 0));
-        return 0;
+        return code == key::kEsc ? code : 0;  // Esc still ends the editor
       }
       AppendGoalLine(added);
       Rebuild();

@@ -297,10 +297,7 @@ TEST_F(FrameTest, TypingIntoAnEmptyGoalStartsTheFirstLineAndEscDiscardsANewOne) 
       .Text("Buy")
       .Key(key::kEnter)  // kept: the next new line opens
       .Text("not kept")
-      .Key(key::kEsc)  // discarded; still in the editor
-      .Key(key::kF1, true)  // help: no help files here, so it closes at once
-      .Key(key::kEsc);
-  testing::TempDrive drive;  // an empty drive: no help files
+      .Key(key::kEsc);  // discarded, and the screen ends with Esc
   EXPECT_EQ(RunGoalScreen(), key::kEsc);
   EXPECT_EQ(GoalTexts(), std::vector<std::string>{"Buy"});
   EXPECT_TRUE(console->ScriptDone());
