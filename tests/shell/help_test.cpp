@@ -20,14 +20,7 @@
 namespace pn {
 namespace {
 
-std::string Crlf(std::string_view lines) {
-  std::string out;
-  for (char c : lines) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using testing::Crlf;
 
 std::vector<std::string> RowTexts(const RowList& list) {
   std::vector<std::string> texts;

@@ -17,14 +17,7 @@
 namespace pn {
 namespace {
 
-std::string Crlf(std::string_view lines) {
-  std::string out;
-  for (char c : lines) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using testing::Crlf;
 
 class MenusTest : public ::testing::Test {
  protected:

@@ -44,4 +44,13 @@ std::string TempDrive::ReadFile(const std::string& relativePath) const {
   return out.str();
 }
 
+std::string Crlf(std::string_view lines) {
+  std::string out;
+  for (char c : lines) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace pn::testing

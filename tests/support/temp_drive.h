@@ -25,4 +25,8 @@ class TempDrive {
   std::filesystem::path root_;
 };
 
+// The text with each LF turned into CR LF, the line end the program's text
+// files (menu file, help pages, configuration) are stored with.
+std::string Crlf(std::string_view lines);
+
 }  // namespace pn::testing
