@@ -17,7 +17,7 @@ constexpr std::uint8_t kShadeCharacter = 176;
 
 MenuEntry* firstEntry = nullptr;
 Text<41> currentBar;
-int pullDownPosition = 1;
+int pullDownPosition = 0;  // that of the first bar title
 std::uint8_t highlightForeground = kWhite;
 std::uint8_t highlightBackground = kRed;
 
@@ -111,8 +111,9 @@ void ShowDescription(const MenuEntry& entry) {
   WriteAt(kMenuLeftColumn, kPromptRow, text.substr(0, kMenuRightColumn - kMenuLeftColumn + 1));
 }
 
-// A taken title places the next pull-down under it.
-void TakeTitle(const MenuItem& item) { pullDownPosition = BarColumn(item) - 1; }
+// A taken title places the next pull-down under it: the box one column right
+// of the title's position, its items in the title's column.
+void TakeTitle(const MenuItem& item) { pullDownPosition = item.position; }
 
 // The title that owns a column: the last one that starts at most `lead`
 // columns to the right of it (the first title owns everything to its left).

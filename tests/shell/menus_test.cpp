@@ -206,9 +206,11 @@ TEST_F(MenusTest, MenuBarHighlightsTheCurrentTitleAndRestoresTheScreen) {
 
 TEST_F(MenusTest, MenuBarClicksGiveTheTitleUnderTheMouse) {
   Load(kSmallMenu);
+  // The pull-down's box starts one column left of the title taken, so that
+  // its items stand under the title.
   struct Case { int column, row; std::uint8_t result; int pullDownColumn; };
-  for (const Case& c : {Case{2, 3, 'F', 2}, Case{11, 3, 'F', 2}, Case{12, 3, 'G', 12},
-                        Case{75, 3, 'A', 32}, Case{12, 5, 0, -1}}) {
+  for (const Case& c : {Case{2, 3, 'F', 1}, Case{11, 3, 'F', 1}, Case{12, 3, 'G', 11},
+                        Case{75, 3, 'A', 31}, Case{12, 5, 0, -1}}) {
     SetPullDownPosition(-2);
     console->Click(c.column, c.row);
     EXPECT_EQ(RunMenuBar("1,2,3,4"), c.result) << c.column << "," << c.row;
@@ -219,8 +221,8 @@ TEST_F(MenusTest, MenuBarClicksGiveTheTitleUnderTheMouse) {
 TEST_F(MenusTest, TitleUnderMouseColumnGivesTheNextTitleOneColumnEarly) {
   Load(kSmallMenu);
   struct Case { int column; std::uint8_t hot; int position; };
-  for (const Case& c : {Case{1, 'F', 1}, Case{10, 'F', 1}, Case{11, 'G', 11}, Case{20, 'G', 11},
-                        Case{21, 'C', 21}, Case{31, 'A', 31}, Case{80, 'A', 31}}) {
+  for (const Case& c : {Case{1, 'F', 0}, Case{10, 'F', 0}, Case{11, 'G', 10}, Case{20, 'G', 10},
+                        Case{21, 'C', 20}, Case{31, 'A', 30}, Case{80, 'A', 30}}) {
     EXPECT_EQ(TitleUnderMouseColumn(c.column, "1,2,3,4"), c.hot) << c.column;
     EXPECT_EQ(PullDownPosition(), c.position) << c.column;
   }

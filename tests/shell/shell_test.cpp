@@ -204,9 +204,10 @@ TEST_F(ShellTest, EscOnTheBarRepeatsTheLastCommand) {
 
 TEST_F(ShellTest, EscOnTheBarReopensTheFilePullDown) {
   Start();
+  // Under "File": the items start in its column.
   auto fileMenuOpen = [](const MemoryConsole& screen) {
-    EXPECT_EQ(screen.TextAt(3, 4, 4), "New ");
-    EXPECT_EQ(screen.TextAt(3, 5, 4), "Open");
+    EXPECT_EQ(screen.TextAt(2, 4, 4), "New ");
+    EXPECT_EQ(screen.TextAt(2, 5, 4), "Open");
   };
   console->Text("f").Then(fileMenuOpen).Key(key::kEsc);
   console->Key(key::kEsc).Then(fileMenuOpen).Key(key::kEsc);
@@ -351,8 +352,11 @@ TEST_F(ShellTest, FileItems) {
   Run();
   EXPECT_EQ(fakes.Runs(),
             (Calls{"new", "delete", "not available", "load", "goal", "choices"}));
-  // After Delete the goal screen is drawn again.
-  EXPECT_NE(std::find(fakes.calls.begin(), fakes.calls.end(), "draw goal"), fakes.calls.end());
+  // After Delete the goal screen is drawn again, then once more under the
+  // next pull-down.
+  auto deleted = std::find(fakes.calls.begin(), fakes.calls.end(), "delete");
+  auto notice = std::find(deleted, fakes.calls.end(), "not available");
+  EXPECT_EQ(Calls(deleted, notice), (Calls{"delete", "draw goal", "draw goal"}));
 }
 
 TEST_F(ShellTest, PrintItemsShowTheNotice) {

@@ -17,11 +17,11 @@ wait_for "Start, open or delete a decision model"
 send_key Right
 wait_for "The mission and goals of the model"
 
-# F opens the File pull-down under "File".
+# F opens the File pull-down under "File": the box one column to its left.
 send_key f
 wait_for "Start a new, empty decision model"
-assert_cells 4 2 " New      "
-assert_cells 12 2 " eXit     "
+assert_cells 4 1 " New      "
+assert_cells 12 1 " eXit     "
 send_key Escape
 wait_gone "Start a new, empty decision model"
 
