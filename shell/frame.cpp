@@ -173,6 +173,11 @@ class GoalLineEditor {
     Assign(std::string_view("\x40\x53", 2), Entry().exitScanCodes);  // F6 and Del end a row
     bool pending = false;  // the key that ended an inserted line is still to be handled
     std::uint8_t code = 0;
+    // A click that ends a new line is handled like one that ends a row.
+    auto insert = [&] {
+      code = InsertLines();
+      pending = code != 0 || Input().mouseClick;
+    };
     for (;;) {
       if (!pending) {
         ShowPrompt(box_.count == 0 ? 56 : 65);
@@ -181,6 +186,10 @@ class GoalLineEditor {
       }
       pending = false;
       const bool extended = Input().extended;
+      if (Input().mouseClick && code == 1) {  // a jump on the scroll bar: the page has moved
+        Input().mouseClick = false;
+        continue;
+      }
       if (Input().mouseClick) {
         const std::uint8_t meaning = GoalScreenClick();
         if (meaning == key::kF1) {
@@ -203,8 +212,7 @@ class GoalLineEditor {
           case key::kF1: ShowHelpBox(kGoalHelpTopic); continue;
           case key::kF3: return Finish(code);
           case key::kF4:
-            code = InsertLines();
-            pending = code != 0;
+            insert();
             continue;
           case key::kF6:
           case key::kDel: DeleteCurrent(); continue;
@@ -218,11 +226,9 @@ class GoalLineEditor {
         }
       } else {
         switch (code) {
-          case 1: continue;  // a jump on the scroll bar: the page has moved
           case key::kEnter:
             if (Selected() + 1 >= box_.count) {
-              code = InsertLines();
-              pending = code != 0;
+              insert();
             } else {
               MoveDown();
             }
@@ -234,8 +240,7 @@ class GoalLineEditor {
           default:
             if (box_.count == 0 && code >= ' ' && code < 127) {
               PushKey(code, false);  // typing into an empty goal starts its first line
-              code = InsertLines();
-              pending = code != 0;
+              insert();
               continue;
             }
             break;

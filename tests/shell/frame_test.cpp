@@ -291,6 +291,19 @@ TEST_F(FrameTest, GoalLineEditorScrollsToTheLinesBelowTheSeventh) {
   EXPECT_EQ(GoalTexts()[1], "goal 2");
 }
 
+TEST_F(FrameTest, AClickOnTheScrollBarTrackMovesThePageAndStaysOnTheGoalLines) {
+  AddGoalLines(9);
+  DrawGoalScreen();
+  console->Key(key::kTab)
+      .Click(71, 17)  // top := (9 * 3) div 6 = 4
+      .Text("Z")
+      .Key(key::kEsc);
+  EXPECT_EQ(RunGoalScreen(), key::kEsc);
+  EXPECT_EQ(GoalTexts()[4], "Zgoal 5");
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "");
+  EXPECT_TRUE(console->ScriptDone());
+}
+
 TEST_F(FrameTest, TypingIntoAnEmptyGoalStartsTheFirstLineAndEscDiscardsANewOne) {
   DrawGoalScreen();
   console->Key(key::kEnter)  // title -> goal lines
@@ -301,6 +314,17 @@ TEST_F(FrameTest, TypingIntoAnEmptyGoalStartsTheFirstLineAndEscDiscardsANewOne) 
   EXPECT_EQ(RunGoalScreen(), key::kEsc);
   EXPECT_EQ(GoalTexts(), std::vector<std::string>{"Buy"});
   EXPECT_TRUE(console->ScriptDone());
+}
+
+TEST_F(FrameTest, AClickThatEndsANewGoalLineKeepsItAndActs) {
+  DrawGoalScreen();
+  console->Key(key::kTab).Key(key::kF4, true).Text("new").Click(66, 8);  // COMPLETE
+  EXPECT_EQ(RunGoalScreen(), 4);
+  EXPECT_EQ(GoalTexts(), std::vector<std::string>{"new"});
+
+  console->Key(key::kTab).Key(key::kF4, true).Text("menu").Click(20, 3);  // the menu bar
+  EXPECT_EQ(RunGoalScreen(), 3);
+  EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"new", "menu"}));
 }
 
 TEST_F(FrameTest, NoMemoryForAGoalLineInsertsNothing) {

@@ -218,7 +218,8 @@ TEST_F(ModelCommandsTest, DeleteDoesNothingUnlessConfirmedOrWhenTheFileCannotGo)
 
   console->Key(key::kEsc);
   DeleteModel();
-  EXPECT_EQ(fs::directory_iterator(drive.root() / "DATA") == fs::directory_iterator(), false);
+  EXPECT_TRUE(fs::exists(drive.root() / "DATA" / "CAR.PNM"));
+  EXPECT_TRUE(fs::exists(drive.root() / "DATA" / "holiday.pnm"));
 }
 
 TEST_F(ModelCommandsTest, NewModelResetsAndRunsTheGoalScreen) {
