@@ -232,6 +232,16 @@ TEST_F(ShellTest, ExtendedKeysOnTheBarActAsTheLettersOfTheirCodes) {
   EXPECT_EQ(fakes.Runs(), (Calls{"choices", "help 0", "goal"}));
 }
 
+TEST_F(ShellTest, F3OnTheBarAndAQuestionMarkFromAnotherScreenRunNothing) {
+  Start();
+  fakes.results = {{"choices", {'?', 27}}};
+  console->Text("c");            // "?" is the Factors screen's request only
+  console->Key(key::kF3, true);  // F3 on the bar acts as Esc: no screen runs
+  console->Text("c");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "choices"}));
+}
+
 TEST_F(ShellTest, QuitNeedsATypedYAndNotAClick) {
   Start();
   console->Text("x").Click(40, 13);  // inside the box: it answers "Y"
