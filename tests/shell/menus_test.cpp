@@ -262,7 +262,7 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
 TEST_F(MenusTest, PullDownOpensUnderTheTakenTitleWithItsShadow) {
   Load(kSmallMenu);
   SetCurrentBar("1,2,3,4");
-  SetPullDownPosition(11);  // under "Goal" at column 12
+  SetPullDownPosition(11);  // as Alt+G leaves it: the box starts at "Goal" (column 12)
   console->Then([](const MemoryConsole& screen) {
     // Box from column 12 to 23 (widest item 9, items at column 13).
     EXPECT_EQ(screen.TextAt(12, 4, 12), " New        ");
