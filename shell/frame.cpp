@@ -210,7 +210,9 @@ class GoalLineEditor {
       if (extended) {
         switch (code) {
           case key::kF1: ShowHelpBox(kGoalHelpTopic); continue;
-          case key::kF3: return Finish(code);
+          // F10 too, as in the title: the prompt of the goal lines offers it.
+          case key::kF3:
+          case key::kF10: return Finish(code);
           case key::kF4:
             insert();
             continue;

@@ -327,6 +327,15 @@ TEST_F(FrameTest, AClickThatEndsANewGoalLineKeepsItAndActs) {
   EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"new", "menu"}));
 }
 
+TEST_F(FrameTest, F10OnAGoalLineCompletesTheScreen) {
+  AddGoalLines(1);
+  DrawGoalScreen();
+  console->Key(key::kTab).Text("X").Key(key::kF10, true);
+  EXPECT_EQ(RunGoalScreen(), 4);
+  EXPECT_EQ(GoalTexts(), std::vector<std::string>{"Xgoal 1"});
+  EXPECT_EQ(console->TextAt(65, 8, 8), "        ");
+}
+
 TEST_F(FrameTest, NoMemoryForAGoalLineInsertsNothing) {
   DrawGoalScreen();
   console->Key(key::kTab).Key(key::kF4, true).Key(key::kEsc);
