@@ -92,10 +92,12 @@ void DrawPickerFrame(std::string_view title) {
 }
 
 // The rows of the picker: (5, 5) to (64, 20).
-bool ClickOnRow(const ListBox& box) {
+// A click on a row that holds a model (the list box has put the cursor there).
+bool ClickOnModelRow(const ListBox& box) {
   const InputState& input = Input();
   return input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 &&
-         input.mouseRow >= box.y1 && input.mouseRow <= box.y2;
+         input.mouseRow >= box.y1 && input.mouseRow <= box.y2 &&
+         box.top + (input.mouseRow - box.y1) < box.count;
 }
 
 }  // namespace
@@ -139,14 +141,15 @@ bool PickModel(std::string_view title, std::span<char> fileName) {
   InitListBox(box, 5, 5, 64, 20);
   box.showThumb = true;
 
+  // Only Enter or a click on a model's row chooses, and only Esc or F3 leaves:
+  // any other key, or a click on the scroll bar or beside the list, would
+  // otherwise open the highlighted model in place of the open one.
   char chosen[13] = {};
   std::uint8_t code = 0;
   for (;;) {
-    const int selectedBefore = box.top + box.cursor;
     code = RunListBox(box, chosen, sizeof chosen);
     if (Input().mouseClick) {
-      // A click on the row already selected chooses it.
-      if (ClickOnRow(box) && box.top + box.cursor == selectedBefore && box.count > 0) {
+      if (ClickOnModelRow(box)) {
         code = key::kEnter;
         break;
       }

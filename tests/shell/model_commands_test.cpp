@@ -118,6 +118,16 @@ TEST_F(ModelCommandsTest, PickerLeftWithEscOrF3OrOnAnEmptyListChoosesNothing) {
   EXPECT_EQ(Here(), "C:\\PROG");
 }
 
+TEST_F(ModelCommandsTest, PickerChoosesAModelRowThatIsClickedAndNothingElse) {
+  Text<13> chosen;
+  // Below the last model, on the scroll bar and outside the box nothing is
+  // chosen; a click on the second row chooses it at once.
+  console->Click(20, 9).Click(66, 12).Click(70, 3).Click(20, 6);
+  EXPECT_TRUE(PickModel("Load Model", chosen));
+  EXPECT_EQ(chosen.view(), "HOLIDAY.PNM");
+  EXPECT_TRUE(console->ScriptDone());
+}
+
 TEST_F(ModelCommandsTest, LoadTakesOverTheChosenModelAndGivesBackScreenAndPlace) {
   SetColors(kWhite, kBlack);
   WriteAt(10, 10, "under the picker");
