@@ -284,7 +284,11 @@ class GoalLineEditor {
     SetColors(kBlack, kLightGray);
     Entry().startPosition = carriedColumn_;
     const std::uint8_t code = TextField(line->text, kGoalWidth, column, row);
-    carriedColumn_ = Input().extended && !Input().mouseClick ? Entry().endPosition : 0;
+    // Carried to the next row, but never past the last position (Right off a
+    // full line ends the field one column beyond it).
+    carriedColumn_ = Input().extended && !Input().mouseClick
+                         ? std::min(Entry().endPosition, kGoalWidth - 1)
+                         : 0;
     MoveCurrent(box_.rows, 0);
     MoveCurrent(box_.rows, Selected());
     SetRow(box_.rows, line->text.chars, sizeof line->text.chars);

@@ -253,6 +253,22 @@ TEST_F(FrameTest, GoalLinesAreEditedInsertedAndDeleted) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+TEST_F(FrameTest, RightPastAFullGoalLineKeepsTheCursorInsideTheField) {
+  AddGoalLines(1);
+  SetField(OpenModel().goalLines->text, std::string(60, 'a'));
+  DrawGoalScreen();
+  int cursorColumn = 0;
+  console->Key(key::kTab)
+      .Key(key::kEnd, true)    // on the last position, which is occupied
+      .Key(key::kRight, true)  // past it: the field ends and the row opens again
+      .Then([&](const MemoryConsole& c) { cursorColumn = c.CursorColumn(); })
+      .Text("X")
+      .Key(key::kEsc);
+  EXPECT_EQ(RunGoalScreen(), key::kEsc);
+  EXPECT_EQ(cursorColumn, 10 + 59);  // on the field's last position, not on the frame
+  EXPECT_EQ(GoalTexts(), std::vector<std::string>{std::string(59, 'a') + "X"});
+}
+
 TEST_F(FrameTest, GoalLineClicksGiveHelpTitleOrComplete) {
   testing::TempDrive drive;
   drive.WriteFile("hlp/51000.DOC", "About the goal\r\n");
