@@ -159,12 +159,12 @@ class SourceReader {
   void NewFactor(std::string_view rest) {
     const auto fields = SplitFields(rest, '|');
     if (fields.size() < 3) throw SourceError("factor needs: name | type | importance");
-    FactorSpec spec;
+    FactorSettings settings;
     const std::string code = NthCode(factorIndex_.size(), 'a');
-    spec.code = code;
-    spec.name = fields[0];
-    CheckFits(spec.name, 25, "a factor name");
-    if (spec.name.empty() || factorIndex_.count(Lower(spec.name)) != 0) {
+    settings.code = code;
+    settings.name = fields[0];
+    CheckFits(settings.name, 25, "a factor name");
+    if (settings.name.empty() || factorIndex_.count(Lower(settings.name)) != 0) {
       throw SourceError("factor names must be present and distinct");
     }
     const TypeInfo* type = nullptr;
@@ -172,45 +172,45 @@ class SourceReader {
       if (Lower(fields[1]) == Lower(t.name)) type = &t;
     }
     if (type == nullptr) throw SourceError("unknown factor type \"" + std::string(fields[1]) + "\"");
-    spec.type = type->type;
-    spec.importance = Number(fields[2]);
-    if (spec.importance < 0 || spec.importance > 100) throw SourceError("importance is 0 to 100");
+    settings.type = type->type;
+    settings.importance = Number(fields[2]);
+    if (settings.importance < 0 || settings.importance > 100) throw SourceError("importance is 0 to 100");
 
     // The limits the factor editor keeps for each type.
-    if (IsScale1(spec.type)) spec.limited = true, spec.maxLimit = 3, spec.minLimit = 1;
-    if (IsScale2(spec.type)) spec.limited = true, spec.maxLimit = 5, spec.minLimit = 1;
-    if (IsYesNo(spec.type)) spec.limited = true, spec.maxLimit = 1, spec.minLimit = 0;
+    if (IsScale1(settings.type)) settings.limited = true, settings.maxLimit = 3, settings.minLimit = 1;
+    if (IsScale2(settings.type)) settings.limited = true, settings.maxLimit = 5, settings.minLimit = 1;
+    if (IsYesNo(settings.type)) settings.limited = true, settings.maxLimit = 1, settings.minLimit = 0;
     bool optimalSet = false;
     for (std::size_t i = 3; i < fields.size(); ++i) {
       const auto words = SplitFields(fields[i], ' ');
       const std::string keyword = Lower(words[0]);
       if (keyword == "limits" && words.size() == 4 && Lower(words[2]) == "to" &&
-          (spec.type == FactorType::HV || spec.type == FactorType::LV || spec.type == FactorType::OV)) {
-        spec.limited = true;
-        spec.minLimit = Number(words[1]);
-        spec.maxLimit = Number(words[3]);
-        if (spec.minLimit == 0 && spec.maxLimit == 0) throw SourceError("limits 0 to 0 mean not limited");
-      } else if (keyword == "optimal" && words.size() == 2 && spec.type == FactorType::OV) {
-        spec.optimalValue = Number(words[1]);
+          (settings.type == FactorType::HV || settings.type == FactorType::LV || settings.type == FactorType::OV)) {
+        settings.limited = true;
+        settings.minLimit = Number(words[1]);
+        settings.maxLimit = Number(words[3]);
+        if (settings.minLimit == 0 && settings.maxLimit == 0) throw SourceError("limits 0 to 0 mean not limited");
+      } else if (keyword == "optimal" && words.size() == 2 && settings.type == FactorType::OV) {
+        settings.optimalValue = Number(words[1]);
         optimalSet = true;
-      } else if (keyword == "eliminate" && words.size() == 2 && IsYesNo(spec.type)) {
+      } else if (keyword == "eliminate" && words.size() == 2 && IsYesNo(settings.type)) {
         // The answer that eliminates: the one that is not best.
-        const bool yesNo = spec.type == FactorType::YN;
+        const bool yesNo = settings.type == FactorType::YN;
         if (Lower(words[1]) != (yesNo ? "no" : "yes")) {
           throw SourceError(yesNo ? "a YN factor can only \"eliminate no\"" : "an NY factor can only \"eliminate yes\"");
         }
-        spec.maxLimit = yesNo ? 1.0f : 0.0f;
-        spec.minLimit = spec.maxLimit;
+        settings.maxLimit = yesNo ? 1.0f : 0.0f;
+        settings.minLimit = settings.maxLimit;
       } else {
         throw SourceError("unknown factor setting \"" + std::string(fields[i]) + "\" for its type");
       }
     }
-    if (spec.type == FactorType::OV && !optimalSet) {
+    if (settings.type == FactorType::OV && !optimalSet) {
       throw SourceError("an OV factor needs \"optimal <value>\"");
     }
-    Factor* factor = AddFactor(model, spec);
+    Factor* factor = AddFactor(model, settings);
     if (factor == nullptr) throw SourceError("out of memory");
-    factorIndex_[Lower(spec.name)] = factor;
+    factorIndex_[Lower(settings.name)] = factor;
   }
 
   // choice <NAME>

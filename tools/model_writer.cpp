@@ -35,17 +35,17 @@ std::size_t CountList(const Node* head) {
 
 }  // namespace
 
-Factor* AddFactor(Model& model, const FactorSpec& spec) {
+Factor* AddFactor(Model& model, const FactorSettings& settings) {
   Factor* factor = NewRecord<Factor>();
   if (factor == nullptr) return nullptr;
-  SetField(factor->code, spec.code);
-  SetField(factor->name, spec.name);
-  factor->type = spec.type;
-  factor->importance = spec.importance;
-  factor->limited = spec.limited ? 1 : 0;
-  factor->maxLimit = spec.maxLimit;
-  factor->minLimit = spec.minLimit;
-  factor->optimalValue = spec.optimalValue;
+  SetField(factor->code, settings.code);
+  SetField(factor->name, settings.name);
+  factor->type = settings.type;
+  factor->importance = settings.importance;
+  factor->limited = settings.limited ? 1 : 0;
+  factor->maxLimit = settings.maxLimit;
+  factor->minLimit = settings.minLimit;
+  factor->optimalValue = settings.optimalValue;
   AppendToList(model.factors, factor);
   return factor;
 }
@@ -159,16 +159,16 @@ void GenerateModel(Model& model, ChoiceSet& choices, std::size_t choiceCount,
                                  FactorType::S2Lo, FactorType::YN,   FactorType::NY};
   std::vector<Factor*> factors;
   for (std::size_t f = 0; f < factorCount; ++f) {
-    FactorSpec spec{.code = "", .name = "Factor"};
+    FactorSettings settings{.code = "", .name = "Factor"};
     const std::string code = NthCode(f, 'a');
-    spec.code = code;
-    spec.type = kTypes[f % kTypes.size()];
-    spec.importance = static_cast<float>(next(100) + 1);
-    spec.limited = f % 4 == 0;
-    spec.maxLimit = 1000.0f;
-    spec.minLimit = 0.0f;
-    spec.optimalValue = 500.0f;
-    Factor* factor = AddFactor(model, spec);
+    settings.code = code;
+    settings.type = kTypes[f % kTypes.size()];
+    settings.importance = static_cast<float>(next(100) + 1);
+    settings.limited = f % 4 == 0;
+    settings.maxLimit = 1000.0f;
+    settings.minLimit = 0.0f;
+    settings.optimalValue = 500.0f;
+    Factor* factor = AddFactor(model, settings);
     if (factor == nullptr) continue;
     switch (factor->type) {
       case FactorType::S1Hi:

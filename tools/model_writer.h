@@ -14,7 +14,7 @@ namespace pn {
 
 // Appenders at the end of each list (nullptr when memory runs short). A cell's
 // choiceCode is its choice's code.
-struct FactorSpec {
+struct FactorSettings {
   std::string_view code;
   std::string_view name;
   FactorType type = FactorType::HV;
@@ -24,7 +24,7 @@ struct FactorSpec {
   float minLimit = 0.0f;
   float optimalValue = 0.0f;
 };
-Factor* AddFactor(Model& model, const FactorSpec& spec);
+Factor* AddFactor(Model& model, const FactorSettings& settings);
 Choice* AddChoice(ChoiceSet& choices, std::string_view code, std::string_view name);
 DataCell* AddCell(Choice& choice, std::string_view factorCode, float high, float low);
 GoalLine* AddGoalLine(Model& model, std::string_view text);
