@@ -9,6 +9,7 @@
 #include "platform/memory.h"
 #include "platform/memory_console.h"
 #include "shell/hot_keys.h"
+#include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
 #include "ui/colors.h"
@@ -22,11 +23,7 @@ namespace {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputInit();
-    DetectMouse();
-    ScreenInit();
-    EntryInit();
-    UseColorSet();
+    testing::StartScreenToolkit();
     UsePanelStyle(false, false);
     ResetHotKeys();
     ResetOpenModel("NEW");

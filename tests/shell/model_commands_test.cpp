@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/memory_console.h"
 #include "shell/frame.h"
+#include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
 #include "ui/colors.h"
@@ -52,11 +53,7 @@ std::string ModelFile(std::string_view name, std::string_view title, std::string
 class ModelCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputInit();
-    DetectMouse();
-    ScreenInit();
-    EntryInit();
-    UseColorSet();
+    testing::StartScreenToolkit();
     ResetOpenModel("NEW");
     drive.WriteFile("DATA/CAR.PNM", ModelFile("CAR", "Choosing a family car", "Room for four"));
     drive.WriteFile("DATA/holiday.pnm", ModelFile("HOLIDAY", "Where to go this summer", "Sun"));
