@@ -44,31 +44,26 @@ TEST(FactorTypeCycle, RunsThroughTheOfferedTypesAndNeverOffersR) {
 }
 
 TEST(FactorTypeCycle, ResetsTheLimitsBeforeTheNewTypesDefaults) {
-  Factor hv = MakeFactor(FactorType::HV, 40.0f, 10.0f, 1);
-  CycleFactorType(hv);
-  EXPECT_EQ(hv.type, FactorType::LV);
-  EXPECT_EQ(hv.maxLimit, 100.0f);
-  EXPECT_EQ(hv.minLimit, 0.0f);
-  EXPECT_EQ(hv.limited, 0);
-
-  Factor ov = MakeFactor(FactorType::OV, 100.0f, 0.0f, 0);
-  CycleFactorType(ov);
-  EXPECT_EQ(ov.type, FactorType::S1Hi);
-  EXPECT_EQ(ov.maxLimit, 3.0f);
-  EXPECT_EQ(ov.minLimit, 1.0f);
-  EXPECT_EQ(ov.limited, 1);
-
-  Factor s2 = MakeFactor(FactorType::S2Lo, 5.0f, 1.0f, 1);
-  CycleFactorType(s2);
-  EXPECT_EQ(s2.type, FactorType::YN);
-  EXPECT_EQ(s2.maxLimit, 1.0f);  // 100 is no rule: max 1
-  EXPECT_EQ(s2.minLimit, 0.0f);
-  EXPECT_EQ(s2.limited, 1);
-
-  Factor ny = MakeFactor(FactorType::NY, 0.0f, 0.0f, 1);
-  CycleFactorType(ny);
-  EXPECT_EQ(ny.type, FactorType::HV);
-  EXPECT_EQ(ny.limited, 0);
+  struct Case {
+    Factor from;
+    FactorType want;
+    float wantMaximum, wantMinimum;
+    std::uint8_t wantLimited;
+  };
+  const std::vector<Case> cases = {
+      {MakeFactor(FactorType::HV, 40, 10, 1), FactorType::LV, 100, 0, 0},
+      {MakeFactor(FactorType::OV, 100, 0, 0), FactorType::S1Hi, 3, 1, 1},
+      {MakeFactor(FactorType::S2Lo, 5, 1, 1), FactorType::YN, 1, 0, 1},  // 100 is no rule
+      {MakeFactor(FactorType::NY, 0, 0, 1), FactorType::HV, 100, 0, 0},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(FactorTypeCode(c.from.type));
+    CycleFactorType(c.from);
+    EXPECT_EQ(c.from.type, c.want);
+    EXPECT_EQ(c.from.maxLimit, c.wantMaximum);
+    EXPECT_EQ(c.from.minLimit, c.wantMinimum);
+    EXPECT_EQ(c.from.limited, c.wantLimited);
+  }
 }
 
 TEST(ApplyTypeDefaults, KeepsEachTypesLimitsConsistent) {
