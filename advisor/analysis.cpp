@@ -454,6 +454,9 @@ namespace {
 
 // Steps 2 to 4 of a run: score the open model and run the checks in their
 // order. The score list is freed again; the advice stays in the run.
+// Step 5: the advice in paragraphs of the window's width.
+void reflowAdvice(RowList& advice) { WrapList(advice, kAdviceWrapWidth); }
+
 void buildAdvice(bool withWaitBox) {
   run.total = prepareScores();
   // Factors are looked up by code for every cell the checks and the trials score.
@@ -476,6 +479,11 @@ void writeAdvice(RowList& advice) {
   buildAdvice(false);
   advice = run.advice;
   run = AdvisorRun{};
+}
+
+void writeAdviceAsShown(RowList& advice) {
+  writeAdvice(advice);
+  reflowAdvice(advice);
 }
 
 void showAdvice(RowList& advice) {
@@ -502,7 +510,7 @@ void runAdvisor() {
   run = AdvisorRun{};
   SaveScreen();
   buildAdvice(true);
-  WrapList(run.advice, kAdviceWrapWidth);
+  reflowAdvice(run.advice);
   showAdvice(run.advice);
   FreeList(run.advice);
   RestoreScreen();

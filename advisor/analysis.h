@@ -31,6 +31,9 @@ void runAdvisor();
 // each item except the closing change lines. runAdvisor re-flows them to
 // kAdviceWrapWidth before showing them.
 void writeAdvice(RowList& advice);
+// The advice as the advisor window shows it: writeAdvice, re-flowed the way
+// runAdvisor re-flows it.
+void writeAdviceAsShown(RowList& advice);
 
 // The pieces of a run; they work on the run in progress (the advice list, the
 // score list and the best choice it holds).

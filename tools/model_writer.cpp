@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 #include "platform/memory.h"
 
@@ -140,6 +143,47 @@ bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet
   if (!file) return false;
   const bool written = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
   return std::fclose(file.release()) == 0 && written;
+}
+
+bool ReplaceModelFile(const std::string& path, const Model& model, const ChoiceSet& choices) {
+  std::vector<std::uint8_t> image;
+  if (!EncodeModelFile(model, choices, image)) return false;
+  std::string temporary = path + ".XXXXXX";
+  const int handle = ::mkstemp(temporary.data());
+  if (handle < 0) return false;
+  std::size_t written = 0;
+  while (written < image.size()) {
+    const ssize_t n = ::write(handle, image.data() + written, image.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool complete = written == image.size() && ::fsync(handle) == 0;
+  if (::close(handle) != 0 || !complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+class StreamSource final : public ByteSource {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  std::size_t Read(std::uint8_t* into, std::size_t size) override {
+    in_.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in_.gcount());
+  }
+
+ private:
+  std::istream& in_;
+};
+}  // namespace
+
+bool ReadModelFile(const std::string& path, Model& model, ChoiceSet& choices) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  StreamSource source(in);
+  return LoadModel(source, model, choices);
 }
 
 void GenerateModel(Model& model, ChoiceSet& choices, std::size_t choiceCount,

@@ -38,6 +38,12 @@ std::string NthCode(std::size_t n, char first);
 // (false) when a section holds more records than a 16-bit count can.
 bool EncodeModelFile(const Model& model, const ChoiceSet& choices, std::vector<std::uint8_t>& image);
 bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet& choices);
+// The same, but the file appears only whole: the image goes to a temporary file
+// beside the target, is flushed to the disk and then renamed over it.
+bool ReplaceModelFile(const std::string& path, const Model& model, const ChoiceSet& choices);
+// Loads a model file named by a host path into the given records (the reader's
+// rules for partial and damaged files apply); false when it is no model file.
+bool ReadModelFile(const std::string& path, Model& model, ChoiceSet& choices);
 
 // A generated model for benchmarks and stress tests: `factorCount` factors of
 // every numeric and rating type in turn, `choiceCount` choices with one cell per

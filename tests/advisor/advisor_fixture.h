@@ -78,8 +78,7 @@ inline std::vector<std::string> Advice() {
 inline std::vector<std::string> ReflowedAdvice() {
   RowList advice;
   InitList(advice);
-  writeAdvice(advice);
-  WrapList(advice, kAdviceWrapWidth);
+  writeAdviceAsShown(advice);
   std::vector<std::string> rows = RowsOf(advice);
   FreeList(advice);
   return rows;

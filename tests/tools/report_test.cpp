@@ -1,0 +1,188 @@
+// The decision record: the same engine and the same advice as the program's
+// screens, in three formats, and where each factor's importance turns the lead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/advisor/advisor_fixture.h"
+#include "tools/model_text.h"
+#include "tools/report.h"
+
+namespace pn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> SampleModels() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models")) {
+    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Report(ReportFormat format) {
+  std::ostringstream out;
+  WriteReport(format, out);
+  return out.str();
+}
+
+// The lines of a text section: from the line after `heading` and its rule to
+// the next empty line before a heading.
+std::vector<std::string> AdviceSection(const std::string& report) {
+  std::istringstream in(report.substr(report.find("\nAdvice\n======\n") + 15));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line) && line != "Weight sensitivity";) lines.push_back(line);
+  lines.pop_back();  // the empty line before the next heading
+  return lines;
+}
+
+// Brackets and braces pair up outside strings, and strings end.
+bool WellNested(std::string_view json) {
+  std::string open;
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '{' || c == '[') open.push_back(c);
+    if (c == '}' || c == ']') {
+      if (open.empty() || open.back() != (c == '}' ? '{' : '[')) return false;
+      open.pop_back();
+    }
+  }
+  return open.empty() && !inString;
+}
+
+TEST(Report, OnEverySampleTheAdviceIsTheAdvisorWindowsAndTheScoresTheEnginesInEachFormat) {
+  for (const fs::path& file : SampleModels()) {
+    SCOPED_TRACE(file.filename().string());
+    OpenModelBuilder builder;
+    ASSERT_TRUE(LoadModelFile(file.string()));
+    const std::vector<std::string> shown = ReflowedAdvice();
+    ASSERT_FALSE(shown.empty());
+
+    const std::string text = Report(ReportFormat::Text);
+    EXPECT_EQ(AdviceSection(text), shown);
+    const std::string markdown = Report(ReportFormat::Markdown);
+    EXPECT_NE(markdown.find("```\n" + Joined(shown) + "```\n"), std::string::npos);
+    EXPECT_NE(markdown.find("\n## Ranking\n\n| Rank | Choice | High | Average | Low | Eliminated |\n|---|"),
+              std::string::npos);
+
+    const std::string json = Report(ReportFormat::Json);
+    EXPECT_TRUE(WellNested(json));
+    prepareScores();
+    sortScoreList(SortMode::ByHigh);
+    std::string ranking;
+    for (const ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next) {
+      const std::string name(TextOf(entry->choice->name.chars));
+      ranking += "{\"choice\": \"" + name.substr(0, name.find_last_not_of(' ') + 1) +
+                 "\", \"high\": " + RealText(entry->highScore);
+      EXPECT_NE(json.find(ranking), std::string::npos) << ranking;
+      ranking.clear();
+    }
+    freeScoreList();
+  }
+}
+
+TEST(Report, EliminationsNameTheirFactorAndTheBreakdownUsesTheScoreScale) {
+  OpenModelBuilder model;
+  model.Limited("  a", "Price", FactorType::LV, 50, 0, 100);
+  model.Limited("  b", "Tow bar", FactorType::YN, 50, 1, 1);
+  Choice& cheap = model.AddChoice("  A", "CHEAP");
+  model.Value(cheap, "  a", 20);
+  model.Value(cheap, "  b", 0);  // No: eliminated
+  Choice& dear = model.AddChoice("  B", "DEAR");
+  model.Value(dear, "  a", 80);
+  model.Value(dear, "  b", 1);
+
+  const std::string text = Report(ReportFormat::Text);
+  EXPECT_NE(text.find("  CHEAP: eliminated by Tow bar\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DEAR: eliminated"), std::string::npos);
+  EXPECT_NE(text.find("Leader (the highest high score not eliminated): DEAR\n"), std::string::npos);
+  // CHEAP: (100 - 20) * 50/100 points of 100 importance = 40.0 on the score scale.
+  EXPECT_NE(text.find("\nCHEAP\n  Factor   High points  Low points\n  -------  -----------  ----------\n"
+                      "  Price    40.0         40.0\n"),
+            std::string::npos)
+      << text;
+}
+
+// A leads on a, B on b; raising b's importance (or lowering a's) to 50 and 40
+// gives B the lead (a tie leaves the list as it was built, B first).
+TEST(WeightSensitivity, FindsTheNearestImportanceOnEitherSideThatChangesTheLeader) {
+  OpenModelBuilder model;
+  Factor& a = model.Limited("  a", "Speed", FactorType::HV, 50, 0, 10);
+  Factor& b = model.Limited("  b", "Comfort", FactorType::HV, 40, 0, 10);
+  Choice& fast = model.AddChoice("  A", "FAST");
+  model.Value(fast, "  a", 10);
+  model.Value(fast, "  b", 0);
+  Choice& soft = model.AddChoice("  B", "SOFT");
+  model.Value(soft, "  a", 0);
+  model.Value(soft, "  b", 10);
+  ASSERT_EQ(currentLeader(), &fast);
+
+  const WeightSensitivity forA = weightSensitivity(a);
+  EXPECT_FALSE(forA.raisedTo.has_value());
+  EXPECT_EQ(forA.loweredTo, 40);
+  EXPECT_EQ(forA.leaderLowered, &soft);
+  const WeightSensitivity forB = weightSensitivity(b);
+  EXPECT_EQ(forB.raisedTo, 50);
+  EXPECT_EQ(forB.leaderRaised, &soft);
+  EXPECT_FALSE(forB.loweredTo.has_value());
+  EXPECT_EQ(a.importance, 50.0f);
+  EXPECT_EQ(b.importance, 40.0f);
+}
+
+// On the samples: every change found is confirmed, the importance next to it
+// (towards the factor's own) keeps the leader, and a side without a change
+// keeps the leader at its end of the range.
+TEST(WeightSensitivity, OnEverySampleEveryFindingHoldsAndTheModelIsLeftAsItWas) {
+  for (const fs::path& file : SampleModels()) {
+    SCOPED_TRACE(file.filename().string());
+    OpenModelBuilder builder;
+    ASSERT_TRUE(LoadModelFile(file.string()));
+    const Choice* leader = currentLeader();
+    for (Factor* f = OpenModel().factors; f != nullptr; f = f->next) {
+      SCOPED_TRACE(std::string(f->name.view()));
+      const float own = f->importance;
+      const WeightSensitivity found = weightSensitivity(*f);
+      ASSERT_EQ(f->importance, own);
+      auto leaderAt = [&](float importance) {
+        f->importance = importance;
+        const Choice* at = currentLeader();
+        f->importance = own;
+        return at;
+      };
+      if (found.raisedTo) {
+        EXPECT_GT(*found.raisedTo, own);
+        EXPECT_EQ(leaderAt(*found.raisedTo), found.leaderRaised);
+        EXPECT_NE(found.leaderRaised, leader);
+        if (*found.raisedTo - 1 > own) {
+          EXPECT_EQ(leaderAt(*found.raisedTo - 1), leader);
+        }
+      } else if (own < 100) {
+        EXPECT_EQ(leaderAt(100), leader);
+      }
+      if (found.loweredTo) {
+        EXPECT_LT(*found.loweredTo, own);
+        EXPECT_EQ(leaderAt(*found.loweredTo), found.leaderLowered);
+        if (*found.loweredTo + 1 < own) {
+          EXPECT_EQ(leaderAt(*found.loweredTo + 1), leader);
+        }
+      } else if (own > 0) {
+        EXPECT_EQ(leaderAt(0), leader);
+      }
+    }
+    EXPECT_EQ(currentLeader(), leader);
+  }
+}
+
+}  // namespace
+}  // namespace pn::test
