@@ -390,9 +390,17 @@ bool ReadBlock(int handle, std::span<std::byte> buffer, std::size_t& bytesRead) 
   return Succeed();
 }
 
+namespace {
+int writesBeforeFailure = -1;  // the test hook; negative: off
+}  // namespace
+
+void FailWritesAfter(int successes) { writesBeforeFailure = successes; }
+
 bool WriteBlock(int handle, std::span<const std::byte> data) {
   const int* descriptor = DescriptorOf(handle);
   if (descriptor == nullptr) return Fail(IoResult::InvalidHandle);
+  if (writesBeforeFailure == 0) return Fail(IoResult::WriteFault);
+  if (writesBeforeFailure > 0) --writesBeforeFailure;
   std::size_t written = 0;
   while (written < data.size()) {
     const ssize_t put = ::write(*descriptor, data.data() + written, data.size() - written);
@@ -409,6 +417,71 @@ bool CloseFile(int handle) {
   const int closed = ::close(*descriptor);
   *descriptor = -1;  // the descriptor is gone even when close reports an error
   return closed == 0 ? Succeed() : Fail(IoResult::WriteFault);
+}
+
+ReplacementFile::ReplacementFile(std::string_view target) {
+  Dos();
+  const auto slot = FreeSlot();
+  if (!slot) {
+    Fail(IoResult::TooManyOpenFiles);
+    return;
+  }
+  const auto resolved = Resolve(target, true);
+  if (!resolved) return;
+  if (resolved->exists) {
+    const auto file = InspectHostFile(resolved->host);
+    if (!file || !file->regular || file->readOnly) {
+      Fail(IoResult::AccessDenied);
+      return;
+    }
+  }
+  std::string hidden = (resolved->host.parent_path() / ".pn-write-XXXXXX").string();
+  const int descriptor = ::mkostemp(hidden.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    Fail(FromErrno(errno));
+    return;
+  }
+  // The file keeps the target's permissions, or gets those a created file would.
+  struct stat info {};
+  if (resolved->exists && ::stat(resolved->host.c_str(), &info) == 0) {
+    ::fchmod(descriptor, info.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor, 0666 & ~mask);
+  }
+  Raw().descriptors[*slot] = descriptor;
+  handle_ = *slot + kFirstHandle;
+  hidden_ = hidden;
+  target_ = resolved->host;
+  Succeed();
+}
+
+ReplacementFile::~ReplacementFile() { Discard(); }
+
+void ReplacementFile::Discard() {
+  if (!handle_) return;
+  if (int* descriptor = DescriptorOf(*handle_)) {
+    ::close(*descriptor);
+    *descriptor = -1;
+  }
+  ::unlink(hidden_.c_str());
+  handle_.reset();
+}
+
+bool ReplacementFile::Commit() {
+  int* descriptor = handle_ ? DescriptorOf(*handle_) : nullptr;
+  if (descriptor == nullptr) return Fail(IoResult::InvalidHandle);
+  const bool flushed = ::fsync(*descriptor) == 0;
+  const bool closed = ::close(*descriptor) == 0;
+  *descriptor = -1;
+  if (!flushed || !closed || ::rename(hidden_.c_str(), target_.c_str()) != 0) {
+    ::unlink(hidden_.c_str());
+    handle_.reset();
+    return Fail(IoResult::WriteFault);
+  }
+  handle_.reset();
+  return Succeed();
 }
 
 bool ScopedFile::ReadExactly(std::span<std::byte> buffer) {

@@ -88,6 +88,35 @@ class ScopedFile {
   std::optional<int> handle_;
 };
 
+// A file that replaces its target only when it is whole: it is written under a
+// hidden name in the target's directory (no directory search shows it), and
+// Commit flushes it to the disk, closes it and renames it over the target.
+// Without a successful Commit the hidden file is removed and the target stays
+// as it was. A read-only target or a directory is refused (AccessDenied).
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(std::string_view target);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  bool IsOpen() const { return handle_.has_value(); }
+  int Handle() const { return handle_.value_or(-1); }  // for WriteBlock
+  bool Commit();
+
+ private:
+  void Discard();
+
+  std::optional<int> handle_;
+  std::filesystem::path hidden_;
+  std::filesystem::path target_;
+};
+
+// For tests of what a full disk does: after `successes` more successful
+// WriteBlock calls every further one fails (WriteFault) until the hook is
+// cleared with a negative count.
+void FailWritesAfter(int successes);
+
 // Erases a file; a read-only file (one we may not write) is refused with
 // AccessDenied and stays, as do directories.
 bool EraseFile(std::string_view name);

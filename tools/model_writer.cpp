@@ -21,21 +21,6 @@ void AppendToList(Node*& head, Node* node) {
   *link = node;
 }
 
-template <std::size_t N, class Record>
-void AppendBlock(std::vector<std::uint8_t>& image, const Record& record,
-                 void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
-  std::array<std::uint8_t, N> block{};
-  encode(record, block);
-  image.insert(image.end(), block.begin(), block.end());
-}
-
-template <class Node>
-std::size_t CountList(const Node* head) {
-  std::size_t count = 0;
-  for (; head != nullptr; head = head->next) ++count;
-  return count;
-}
-
 }  // namespace
 
 Factor* AddFactor(Model& model, const FactorSettings& settings) {
@@ -94,46 +79,6 @@ std::string NthCode(std::size_t n, char first) {
     code[2 - i] = static_cast<char>(first + n % 26);
   }
   return code;
-}
-
-bool EncodeModelFile(const Model& model, const ChoiceSet& choices, std::vector<std::uint8_t>& image) {
-  constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
-  std::size_t cellCount = 0;
-  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
-    cellCount += CountList(choice->cells);
-  }
-  const std::size_t factorCount = CountList(model.factors);
-  const std::size_t choiceCount = CountList(choices.choices);
-  const std::size_t lineCount = CountList(model.goalLines);
-  if (factorCount > kMaxCount || choiceCount > kMaxCount || cellCount > kMaxCount || lineCount > kMaxCount) {
-    return false;
-  }
-
-  ModelFileHeader header;
-  header.factorCount = static_cast<std::uint16_t>(factorCount);
-  header.choiceCount = static_cast<std::uint16_t>(choiceCount);
-  header.dataCellCount = static_cast<std::uint16_t>(cellCount);
-  header.goalLineCount = static_cast<std::uint16_t>(lineCount);
-
-  image.clear();
-  AppendBlock(image, header, &EncodeHeader);
-  AppendBlock(image, model, &EncodeModel);
-  for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
-    AppendBlock(image, *factor, &EncodeFactor);
-  }
-  AppendBlock(image, choices, &EncodeChoiceSet);
-  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
-    AppendBlock(image, *choice, &EncodeChoice);
-  }
-  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
-    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next) {
-      AppendBlock(image, *cell, &EncodeDataCell);
-    }
-  }
-  for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next) {
-    AppendBlock(image, *line, &EncodeGoalLine);
-  }
-  return true;
 }
 
 bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet& choices) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model_file_writer.h"
 #include "model/pncase.h"
 
 namespace pn {
@@ -34,9 +35,6 @@ GoalLine* AddGoalLine(Model& model, std::string_view text);
 // choices. Empty past the last three-letter code.
 std::string NthCode(std::size_t n, char first);
 
-// The file image of a model: every cell of every choice, in list order. Fails
-// (false) when a section holds more records than a 16-bit count can.
-bool EncodeModelFile(const Model& model, const ChoiceSet& choices, std::vector<std::uint8_t>& image);
 bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet& choices);
 // The same, but the file appears only whole: the image goes to a temporary file
 // beside the target, is flushed to the disk and then renamed over it.
