@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace pn::dos {
 
@@ -258,6 +259,26 @@ std::optional<Resolved> Resolve(std::string_view rawName, bool lastMayBeMissing)
   return resolved;
 }
 
+// What the directory search reports of a host file, from one stat.
+struct HostFile {
+  bool directory = false;
+  bool regular = false;
+  bool readOnly = false;  // DOS's read-only: nobody may write it, or we may not
+  std::uint32_t size = 0;
+};
+
+std::optional<HostFile> InspectHostFile(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  HostFile file;
+  file.directory = S_ISDIR(info.st_mode);
+  file.regular = S_ISREG(info.st_mode);
+  file.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  file.size = static_cast<std::uint32_t>(
+      std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), std::numeric_limits<std::uint32_t>::max()));
+  return file;
+}
+
 // --- Handles.
 
 std::optional<int> FreeSlot() {
@@ -283,6 +304,12 @@ std::optional<int> Open(std::string_view name, OpenMode mode) {
   const auto resolved = Resolve(name, mode != OpenMode::Read);
   if (!resolved) return std::nullopt;
   if (resolved->exists && IsDirectory(resolved->host)) return Failed(IoResult::AccessDenied);
+  if (resolved->exists && mode != OpenMode::Read) {
+    // The permission bits stand for DOS's read-only attribute even for a
+    // user whom the host would let write.
+    const auto file = InspectHostFile(resolved->host);
+    if (file && file->readOnly) return Failed(IoResult::AccessDenied);
+  }
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::Read: flags |= O_RDONLY; break;
@@ -302,26 +329,6 @@ std::optional<int> Open(std::string_view name, OpenMode mode) {
   Raw().descriptors[*slot] = descriptor;
   Succeed();
   return *slot + kFirstHandle;
-}
-
-// What the directory search reports of a host file, from one stat.
-struct HostFile {
-  bool directory = false;
-  bool regular = false;
-  bool readOnly = false;  // DOS's read-only: nobody may write it, or we may not
-  std::uint32_t size = 0;
-};
-
-std::optional<HostFile> InspectHostFile(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  HostFile file;
-  file.directory = S_ISDIR(info.st_mode);
-  file.regular = S_ISREG(info.st_mode);
-  file.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
-  file.size = static_cast<std::uint32_t>(
-      std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), std::numeric_limits<std::uint32_t>::max()));
-  return file;
 }
 
 // --- Directory search.
@@ -507,6 +514,69 @@ bool EraseFile(std::string_view name) {
   const auto file = InspectHostFile(resolved->host);
   if (!file || !file->regular || file->readOnly) return Fail(IoResult::AccessDenied);
   if (::unlink(resolved->host.c_str()) != 0) return Fail(FromErrno(errno));
+  return Succeed();
+}
+
+namespace {
+
+// Copies the rest of one open file into another.
+bool CopyBytes(int source, int target) {
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    const ssize_t got = ::read(source, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t written = 0; written < got;) {
+      const ssize_t put = ::write(target, buffer.data() + written, static_cast<std::size_t>(got - written));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      written += put;
+    }
+  }
+}
+
+// A descriptor that closes itself.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+bool CopyFile(std::string_view source, std::string_view target) {
+  const auto from = Resolve(source, false);
+  if (!from) return false;
+  const auto to = Resolve(target, true);
+  if (!to) return false;
+  if (to->exists) {
+    const auto file = InspectHostFile(to->host);
+    if (!file || !file->regular || file->readOnly) return Fail(IoResult::AccessDenied);
+    std::error_code error;
+    if (fs::equivalent(from->host, to->host, error)) return Fail(IoResult::AccessDenied);
+  }
+
+  Descriptor in;
+  in.fd = ::open(from->host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in.fd < 0) return Fail(FromErrno(errno));
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail(IoResult::AccessDenied);
+  ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+
+  // The hidden name is no 8.3 name, so no directory search shows it.
+  std::string temporary = (to->host.parent_path() / ".pn-copy-XXXXXX").string();
+  Descriptor out;
+  out.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (out.fd < 0) return Fail(FromErrno(errno));
+  const mode_t mode = (info.st_mode & 0777) | S_IRUSR | S_IWUSR;
+  const bool written = CopyBytes(in.fd, out.fd) && ::fchmod(out.fd, mode) == 0 && ::fsync(out.fd) == 0;
+  const int closed = ::close(std::exchange(out.fd, -1));
+  if (!written || closed != 0 || ::rename(temporary.c_str(), to->host.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return Fail(IoResult::WriteFault);
+  }
   return Succeed();
 }
 

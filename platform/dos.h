@@ -62,6 +62,7 @@ constexpr std::uint8_t kAttributeArchive = 0x20;
 constexpr int kMaxOpenFiles = 20;
 
 std::optional<int> OpenForReading(std::string_view name);
+// Writing refuses a read-only file (AccessDenied), whoever runs the program.
 std::optional<int> CreateFile(std::string_view name);     // creates or empties
 std::optional<int> OpenForAppending(std::string_view name);  // creates if missing
 // Reads up to buffer.size() bytes; bytesRead is 0 at the end of the file.
@@ -120,6 +121,14 @@ void FailWritesAfter(int successes);
 // Erases a file; a read-only file (one we may not write) is refused with
 // AccessDenied and stays, as do directories.
 bool EraseFile(std::string_view name);
+
+// Copies a file to a target name, replacing a file of that name; a read-only
+// target, a directory and the source itself are refused (AccessDenied). The
+// copy is written under a hidden name in the target's directory and renamed
+// when whole, so a copy that fails part-way leaves the target as it was. The
+// host's execute bits go with it (a program stays runnable); the copy is
+// writable, as DOS copies are.
+bool CopyFile(std::string_view source, std::string_view target);
 
 // --- Directory search. Only names a DOS program could hold are visible: 8.3
 // names (1-8 characters, optionally a dot and 1-3 more, of letters, digits and

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/command_interpreter.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/rounding.h"
@@ -38,8 +39,7 @@ int main(int argc, char** argv) {
   const bool started = pn::StartShell(shell, screens);
   if (started) {
     pn::RunMainLoop(shell, screens);
-    pn::ClearRegion(1, 1, pn::kScreenColumns, pn::kScreenRows);
-    pn::GotoXY(1, 1);
+    pn::RunCommandLine("CLS");
   }
 
   // Exit actions, then the terminal as it was.

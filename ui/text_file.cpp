@@ -214,4 +214,6 @@ void GetDir(char drive, std::span<char> path) {
 
 void ChangeDir(std::string_view path, bool& ok) { ok = dos::ChangeDirectory(path); }
 
+void MakeDir(std::string_view path, bool& ok) { ok = dos::MakeDirectory(path); }
+
 }  // namespace pn

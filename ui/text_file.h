@@ -41,5 +41,6 @@ void SelectDrive(char drive, bool& ok);  // ok only for a drive that exists
 // empty for a drive that does not exist.
 void GetDir(char drive, std::span<char> path);
 void ChangeDir(std::string_view path, bool& ok);
+void MakeDir(std::string_view path, bool& ok);  // one level: the parent must exist
 
 }  // namespace pn

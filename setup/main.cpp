@@ -1,0 +1,43 @@
+// setup: installs the program from the distribution directory it is started in.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/rounding.h"
+#include "platform/terminal_console.h"
+#include "setup/setup.h"
+#include "ui/block_stack.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/text_file.h"
+
+int main(int argc, char** argv) {
+  pn::UseTruncatingArithmetic();
+  pn::SetCommandLine(argc, argv);
+
+  std::string whyNot;
+  std::unique_ptr<pn::TerminalConsole> console = pn::OpenTerminalConsole(whyNot);
+  if (console == nullptr) {
+    std::fprintf(stderr, "setup: %s\n", whyNot.c_str());
+    return 1;
+  }
+  pn::SetActiveConsole(console.get());
+
+  // The toolkit's start-up, in module order; the setup works without a mouse.
+  pn::ScreenInit();
+  pn::InputInit();
+  pn::EntryInit();
+  pn::ReadCommandSwitches();
+
+  pn::RunSetup();
+
+  pn::ScreenExit();
+  pn::FreeSwitches();
+  pn::FreeBlocks();
+  console->Present();
+  pn::SetActiveConsole(nullptr);
+  return 0;
+}
