@@ -159,15 +159,16 @@ bool scoreChoice(const Choice& choice, float total, float& highScore, float& low
   return scoreChoice(OpenModel(), choice, total, highScore, lowScore);
 }
 
-void cellPoints(const Factor* factor, const DataCell& cell, float total, float& highPoints,
+bool cellPoints(const Factor* factor, const DataCell& cell, float total, float& highPoints,
                 float& lowPoints) {
   highPoints = 0.0f;
   lowPoints = 0.0f;
-  scoreCell(factor, cell, highPoints, lowPoints);
+  const bool eliminates = scoreCell(factor, cell, highPoints, lowPoints);
   if (total != 0.0f) {
     highPoints = Percent(highPoints, total);
     lowPoints = Percent(lowPoints, total);
   }
+  return eliminates;
 }
 
 void buildScoreList(const Model& model, const ChoiceSet& choices, float total) {

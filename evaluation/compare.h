@@ -50,8 +50,9 @@ bool scoreChoice(const Model& model, const Choice& choice, float total, float& h
 bool scoreChoice(const Choice& choice, float total, float& highScore, float& lowScore);
 
 // The points of one cell on the scale of the score: scoreCell, then each sum
-// times 100 / total (left as the raw sums when total is 0).
-void cellPoints(const Factor* factor, const DataCell& cell, float total, float& highPoints,
+// times 100 / total (left as the raw sums when total is 0). Returns whether
+// the cell eliminates its choice.
+bool cellPoints(const Factor* factor, const DataCell& cell, float total, float& highPoints,
                 float& lowPoints);
 
 // Discards the list, then prepends one scored entry per choice in model order

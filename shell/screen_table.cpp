@@ -1,5 +1,6 @@
 // The screens the main loop runs. Each working screen joins here as its module
 // lands; a state whose screen is not listed does nothing.
+#include "evaluation/evaluation_screen.h"
 #include "model/model.h"
 #include "shell/frame.h"
 #include "shell/shell.h"
@@ -18,6 +19,8 @@ ShellScreens ProgramScreens() {
   screens.newModel = NewModel;
   screens.loadModel = [] { LoadModel(); };  // the shell shows the goal screen either way
   screens.deleteModel = DeleteModel;
+  screens.drawEvaluation = showEvaluationFrame;
+  screens.runEvaluation = runEvaluation;
   return screens;
 }
 
