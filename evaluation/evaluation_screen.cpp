@@ -91,9 +91,10 @@ void FillColumns(int from, int to, int row, char character) {
   WriteRepeated(character, to - from + 1);
 }
 
-// A whole number, rounded, right-justified in `width` columns. A value that
-// needs more than `room` columns (only a damaged file gives one) shows as "?",
-// so that it never runs into what follows.
+// A whole number, rounded, right-justified in `width` columns and followed by
+// blanks up to `room` columns, so that a wider number shown there before
+// leaves nothing behind. A value that needs more than `room` columns (only a
+// damaged file gives one) shows as "?".
 void WriteWholeNumber(int column, int row, long double value, int width, int room) {
   Text<25> text;
   if (!RealToText(value, 0, static_cast<std::size_t>(width), text) ||
@@ -101,6 +102,7 @@ void WriteWholeNumber(int column, int row, long double value, int width, int roo
     Assign("?", text);
     PadLeft(text, static_cast<std::size_t>(width));
   }
+  PadRight(text, static_cast<std::size_t>(room));
   WriteAt(column, row, text.view());
 }
 
