@@ -11,7 +11,6 @@
 #include <cstring>
 #include <limits>
 #include <tuple>
-#include <utility>
 
 namespace pn::dos {
 
@@ -476,6 +475,11 @@ void ReplacementFile::Discard() {
   handle_.reset();
 }
 
+void ReplacementFile::SetPermissions(fs::perms permissions) {
+  if (const int* descriptor = handle_ ? DescriptorOf(*handle_) : nullptr)
+    ::fchmod(*descriptor, static_cast<mode_t>(permissions) & 07777);
+}
+
 bool ReplacementFile::Commit() {
   int* descriptor = handle_ ? DescriptorOf(*handle_) : nullptr;
   if (descriptor == nullptr) return Fail(IoResult::InvalidHandle);
@@ -517,67 +521,29 @@ bool EraseFile(std::string_view name) {
   return Succeed();
 }
 
-namespace {
-
-// Copies the rest of one open file into another.
-bool CopyBytes(int source, int target) {
-  std::array<char, 64 * 1024> buffer;
-  for (;;) {
-    const ssize_t got = ::read(source, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    for (ssize_t written = 0; written < got;) {
-      const ssize_t put = ::write(target, buffer.data() + written, static_cast<std::size_t>(got - written));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      written += put;
-    }
-  }
-}
-
-// A descriptor that closes itself.
-struct Descriptor {
-  int fd = -1;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
-
 bool CopyFile(std::string_view source, std::string_view target) {
   const auto from = Resolve(source, false);
   if (!from) return false;
   const auto to = Resolve(target, true);
   if (!to) return false;
-  if (to->exists) {
-    const auto file = InspectHostFile(to->host);
-    if (!file || !file->regular || file->readOnly) return Fail(IoResult::AccessDenied);
-    std::error_code error;
-    if (fs::equivalent(from->host, to->host, error)) return Fail(IoResult::AccessDenied);
-  }
-
-  Descriptor in;
-  in.fd = ::open(from->host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in.fd < 0) return Fail(FromErrno(errno));
+  std::error_code error;
+  if (to->exists && fs::equivalent(from->host, to->host, error)) return Fail(IoResult::AccessDenied);
   struct stat info {};
-  if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail(IoResult::AccessDenied);
-  ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+  if (::stat(from->host.c_str(), &info) != 0) return Fail(FromErrno(errno));
 
-  // The hidden name is no 8.3 name, so no directory search shows it.
-  std::string temporary = (to->host.parent_path() / ".pn-copy-XXXXXX").string();
-  Descriptor out;
-  out.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (out.fd < 0) return Fail(FromErrno(errno));
-  const mode_t mode = (info.st_mode & 0777) | S_IRUSR | S_IWUSR;
-  const bool written = CopyBytes(in.fd, out.fd) && ::fchmod(out.fd, mode) == 0 && ::fsync(out.fd) == 0;
-  const int closed = ::close(std::exchange(out.fd, -1));
-  if (!written || closed != 0 || ::rename(temporary.c_str(), to->host.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return Fail(IoResult::WriteFault);
+  ScopedFile in(OpenForReading(source));
+  if (!in.IsOpen()) return false;
+  ReplacementFile out(target);
+  if (!out.IsOpen()) return false;
+  out.SetPermissions(static_cast<fs::perms>((info.st_mode & 0777) | S_IRUSR | S_IWUSR));
+  std::array<std::byte, 64 * 1024> buffer;
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadBlock(in.Handle(), buffer, got)) return false;
+    if (got == 0) break;
+    if (!WriteBlock(out.Handle(), std::span(buffer.data(), got))) return false;
   }
-  return Succeed();
+  return out.Commit();
 }
 
 bool FindFirst(std::string_view rawPattern, std::uint8_t attributes, DirectorySearch& search) {

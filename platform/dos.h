@@ -103,6 +103,8 @@ class ReplacementFile {
 
   bool IsOpen() const { return handle_.has_value(); }
   int Handle() const { return handle_.value_or(-1); }  // for WriteBlock
+  // The host permissions the file gets instead of the target's.
+  void SetPermissions(std::filesystem::perms permissions);
   bool Commit();
 
  private:
@@ -124,10 +126,9 @@ bool EraseFile(std::string_view name);
 
 // Copies a file to a target name, replacing a file of that name; a read-only
 // target, a directory and the source itself are refused (AccessDenied). The
-// copy is written under a hidden name in the target's directory and renamed
-// when whole, so a copy that fails part-way leaves the target as it was. The
-// host's execute bits go with it (a program stays runnable); the copy is
-// writable, as DOS copies are.
+// copy is a ReplacementFile, so one that fails part-way leaves the target as
+// it was. The host's execute bits go with it (a program stays runnable); the
+// copy is writable, as DOS copies are.
 bool CopyFile(std::string_view source, std::string_view target);
 
 // --- Directory search. Only names a DOS program could hold are visible: 8.3

@@ -1,9 +1,7 @@
 #include "platform/command_interpreter.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -102,28 +100,22 @@ TEST_F(CommandInterpreterTest, CopyFillsTheCurrentDirectoryReplacingFilesOfTheSa
   EXPECT_EQ(drive.ReadFile("PN/pnmain"), "program");
 }
 
-// A copy cut short by a full disk (here: the file size limit) leaves the old
-// file under the target name and no partial one beside it.
+// A copy cut short by a full disk leaves the old file under the target name
+// and no partial one beside it.
 TEST_F(CommandInterpreterTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
   drive.WriteFile("SRC/BIG.DAT", std::string(256 * 1024, 'x'));
   drive.WriteFile("DST/BIG.DAT", "old");
   ASSERT_TRUE(dos::ChangeDirectory("\\DST"));
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  dos::FailWritesAfter(1);
   const bool copied = RunCommandLine("COPY \\SRC\\*.* .");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
-
+  dos::FailWritesAfter(-1);
   EXPECT_FALSE(copied);
   EXPECT_EQ(drive.ReadFile("DST/BIG.DAT"), "old");
   EXPECT_EQ(Names(drive.root() / "DST"), std::set<std::string>{"BIG.DAT"});
+
   EXPECT_TRUE(RunCommandLine("COPY \\SRC\\*.* ."));
-  EXPECT_EQ(fs::file_size(drive.root() / "DST/BIG.DAT"), 256u * 1024u);
+  EXPECT_EQ(drive.ReadFile("DST/BIG.DAT"), std::string(256 * 1024, 'x'));
 }
 
 TEST(CommandInterpreterScreen, ClsBlanksTheScreenAndHomesTheCursor) {
