@@ -10,6 +10,7 @@
 #include "shell/help.h"
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
+#include "shell/screen_protocol.h"
 #include "ui/colors.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
@@ -26,15 +27,15 @@ constexpr int kEntryByFactor = 10;
 constexpr int kEntryAdvisor = 13;
 
 // Results handed back to the main loop.
-constexpr std::uint8_t kMenuBarClick = 3;
-constexpr std::uint8_t kComplete = 4;
+constexpr std::uint8_t kMenuBarClick = screen_result::kMenuBarClick;
+constexpr std::uint8_t kComplete = screen_result::kComplete;
 constexpr std::uint8_t kAfterMenuHotKey = 0;
 
-constexpr int kRankingHelpTopic = 7;
-constexpr int kBreakdownHelpTopic = 6;
+constexpr int kRankingHelpTopic = help_topic::kEvaluation;
+constexpr int kBreakdownHelpTopic = help_topic::kScoreBreakdown;
 
-constexpr std::string_view kSortMenuEntries = "37,38,39";
-constexpr int kSortMenuPosition = 50;  // the pull-down opens at column 51
+constexpr std::string_view kSortMenuEntries = menu_entries::kSortPullDown;
+constexpr int kSortMenuPosition = menu_entries::kSortPullDownPosition;  // opens at column 51
 
 // What a breakdown view hands back to the loop over the views.
 constexpr std::uint8_t kSwitchViews = 65;

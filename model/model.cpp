@@ -7,12 +7,14 @@
 #include "model/pncase.h"
 #include "platform/dos.h"
 #include "shell/frame.h"
+#include "shell/goal_screen.h"
 #include "ui/block_stack.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
 #include "ui/strings.h"
-#include "ui/text_file.h"
+#include "ui/directories.h"
+#include "ui/switches.h"
 
 namespace pn {
 

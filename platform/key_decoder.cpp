@@ -3,20 +3,13 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace pn {
 
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-
-// Scan codes of the PC keys the decoder produces.
-namespace scan {
-constexpr std::uint8_t kShiftTab = 15, kF1 = 59, kF6 = 64, kHome = 71, kUp = 72, kPgUp = 73,
-                       kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82,
-                       kDel = 83;
-}  // namespace scan
 
 // A CSI sequence cut off at this length is garbage, not a key.
 constexpr std::size_t kLongestSequence = 64;
@@ -129,16 +122,16 @@ CsiParameters ParseParameters(std::string_view text) {
 // ESC [ n ~ (also rxvt's ^ $ @ endings for Ctrl, Shift and both).
 DecodedInput DecodeTildeKey(std::size_t length, int number) {
   switch (number) {
-    case 1: case 7: return Extended(length, scan::kHome);
-    case 2: return Extended(length, scan::kIns);
-    case 3: return Extended(length, scan::kDel);
-    case 4: case 8: return Extended(length, scan::kEnd);
-    case 5: return Extended(length, scan::kPgUp);
-    case 6: return Extended(length, scan::kPgDn);
+    case 1: case 7: return Extended(length, key::kHome);
+    case 2: return Extended(length, key::kIns);
+    case 3: return Extended(length, key::kDel);
+    case 4: case 8: return Extended(length, key::kEnd);
+    case 5: return Extended(length, key::kPgUp);
+    case 6: return Extended(length, key::kPgDn);
     case 11: case 12: case 13: case 14: case 15:
-      return Extended(length, static_cast<std::uint8_t>(scan::kF1 + number - 11));
+      return Extended(length, static_cast<std::uint8_t>(key::kF1 + number - 11));
     case 17: case 18: case 19: case 20: case 21:
-      return Extended(length, static_cast<std::uint8_t>(scan::kF6 + number - 17));
+      return Extended(length, static_cast<std::uint8_t>(key::kF6 + number - 17));
     default: return Ignored(length);
   }
 }
@@ -147,14 +140,14 @@ DecodedInput DecodeTildeKey(std::size_t length, int number) {
 // without modifiers (which are dropped: Ctrl+Up is Up).
 DecodedInput DecodeFinalLetter(std::size_t length, std::uint8_t final) {
   switch (final) {
-    case 'A': case 'a': return Extended(length, scan::kUp);
-    case 'B': case 'b': return Extended(length, scan::kDown);
-    case 'C': case 'c': return Extended(length, scan::kRight);
-    case 'D': case 'd': return Extended(length, scan::kLeft);
-    case 'H': return Extended(length, scan::kHome);
-    case 'F': return Extended(length, scan::kEnd);
+    case 'A': case 'a': return Extended(length, key::kUp);
+    case 'B': case 'b': return Extended(length, key::kDown);
+    case 'C': case 'c': return Extended(length, key::kRight);
+    case 'D': case 'd': return Extended(length, key::kLeft);
+    case 'H': return Extended(length, key::kHome);
+    case 'F': return Extended(length, key::kEnd);
     case 'P': case 'Q': case 'R': case 'S':
-      return Extended(length, static_cast<std::uint8_t>(scan::kF1 + final - 'P'));
+      return Extended(length, static_cast<std::uint8_t>(key::kF1 + final - 'P'));
     default: return Ignored(length);
   }
 }
@@ -190,7 +183,7 @@ DecodedInput DecodeCsi(std::string_view bytes, bool moreMayCome) {
     if (bytes.size() < 4) return Unfinished(bytes.size(), moreMayCome);
     const std::uint8_t letter = Byte(bytes, 3);
     if (letter >= 'A' && letter <= 'E')
-      return Extended(4, static_cast<std::uint8_t>(scan::kF1 + letter - 'A'));
+      return Extended(4, static_cast<std::uint8_t>(key::kF1 + letter - 'A'));
     return Ignored(letter >= 0x40 && letter <= 0x7E ? 4 : 3);
   }
   if (first == 'M') return DecodeX10Mouse(bytes, moreMayCome);
@@ -214,7 +207,7 @@ DecodedInput DecodeCsi(std::string_view bytes, bool moreMayCome) {
   if (p.marker != 0) return Ignored(length);  // replies to queries, never keys
   if (final == '~' || final == '^' || final == '$' || final == '@')
     return DecodeTildeKey(length, p.values[0]);
-  if (final == 'Z') return Extended(length, scan::kShiftTab);
+  if (final == 'Z') return Extended(length, key::kShiftTab);
   if (final == 'a' || final == 'b' || final == 'c' || final == 'd' || final == 'A' ||
       final == 'B' || final == 'C' || final == 'D' || final == 'H' || final == 'F')
     return DecodeFinalLetter(length, final);

@@ -8,11 +8,7 @@
 #include "platform/rounding.h"
 #include "platform/terminal_console.h"
 #include "setup/setup.h"
-#include "ui/block_stack.h"
-#include "ui/entry_field.h"
-#include "ui/input.h"
-#include "ui/screen.h"
-#include "ui/text_file.h"
+#include "ui/toolkit.h"
 
 int main(int argc, char** argv) {
   pn::UseTruncatingArithmetic();
@@ -26,17 +22,12 @@ int main(int argc, char** argv) {
   }
   pn::SetActiveConsole(console.get());
 
-  // The toolkit's start-up, in module order; the setup works without a mouse.
-  pn::ScreenInit();
-  pn::InputInit();
-  pn::EntryInit();
-  pn::ReadCommandSwitches();
+  // The setup works without a mouse.
+  pn::StartToolkit();
 
   pn::RunSetup();
 
-  pn::ScreenExit();
-  pn::FreeSwitches();
-  pn::FreeBlocks();
+  pn::StopToolkit();
   console->Present();
   pn::SetActiveConsole(nullptr);
   return 0;

@@ -9,7 +9,7 @@
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
-#include "ui/text_file.h"
+#include "ui/directories.h"
 
 namespace pn {
 

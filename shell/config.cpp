@@ -3,7 +3,7 @@
 #include "shell/frame.h"
 #include "shell/menus.h"
 #include "ui/colors.h"
-#include "ui/text_file.h"
+#include "ui/switches.h"
 
 namespace pn {
 

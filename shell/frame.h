@@ -1,6 +1,6 @@
 // The screen frame of the main program: the title bar, the stacked panels of
-// the five decision steps, screen titles and click buttons, the goal screen
-// with its goal-line editor, and the shell's pop-up boxes.
+// the five decision steps, screen titles and click buttons, and the shell's
+// pop-up boxes.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +41,6 @@ void EraseCompleteButton();
 bool ClickedCompleteButton();
 
 void DrawDropShadow(int x1, int y1, int x2, int y2);
-
-// The goal screen: Draw paints it with the open model's title and first goal
-// lines; Run edits title and goal lines and returns the shell's result byte.
-void DrawGoalScreen();
-std::uint8_t RunGoalScreen();
-// Before a new model runs the goal screen.
-void ClearGoalArea();
 
 // Pop-ups. Each saves the screen and gives it back as it found it.
 void ShowHelpBox(int topic);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "shell/screen_protocol.h"
 #include "ui/block_stack.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -13,14 +14,14 @@ namespace pn {
 
 std::string_view HelpTopicFile(int topic) {
   switch (topic) {
-    case 1: return "hlp\\53210.DOC";
-    case 2: return "hlp\\51000.DOC";
-    case 3: return "hlp\\53300.DOC";
-    case 4: return "hlp\\53000.DOC";
-    case 5: return "hlp\\54000.DOC";
-    case 6:
-    case 7: return "hlp\\55000.DOC";
-    case 8: return "hlp\\52000.DOC";
+    case help_topic::kUnused: return "hlp\\53210.DOC";
+    case help_topic::kGoal: return "hlp\\51000.DOC";
+    case help_topic::kFactorDetails: return "hlp\\53300.DOC";
+    case help_topic::kFactorList: return "hlp\\53000.DOC";
+    case help_topic::kData: return "hlp\\54000.DOC";
+    case help_topic::kScoreBreakdown:
+    case help_topic::kEvaluation: return "hlp\\55000.DOC";
+    case help_topic::kChoiceList: return "hlp\\52000.DOC";
     default: return kHelpIndexFile;
   }
 }

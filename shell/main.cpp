@@ -10,11 +10,8 @@
 #include "platform/terminal_console.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
-#include "ui/block_stack.h"
-#include "ui/entry_field.h"
-#include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text_file.h"
+#include "ui/toolkit.h"
 
 int main(int argc, char** argv) {
   pn::UseTruncatingArithmetic();
@@ -28,11 +25,7 @@ int main(int argc, char** argv) {
   }
   pn::SetActiveConsole(console.get());
 
-  // The toolkit's start-up, in module order.
-  pn::ScreenInit();
-  pn::InputInit();
-  pn::EntryInit();
-  pn::ReadCommandSwitches();
+  pn::StartToolkit();
 
   pn::ShellState shell;
   const pn::ShellScreens screens = pn::ProgramScreens();
@@ -43,10 +36,8 @@ int main(int argc, char** argv) {
   }
 
   // Exit actions, then the terminal as it was.
-  pn::ScreenExit();
   pn::FreeMenus();
-  pn::FreeSwitches();
-  pn::FreeBlocks();
+  pn::StopToolkit();
   console->Present();
   pn::SetActiveConsole(nullptr);
   console.reset();

@@ -3,6 +3,7 @@
 #include "evaluation/evaluation_screen.h"
 #include "model/model.h"
 #include "shell/frame.h"
+#include "shell/goal_screen.h"
 #include "shell/shell.h"
 
 namespace pn {

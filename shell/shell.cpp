@@ -12,18 +12,6 @@ namespace pn {
 namespace {
 
 constexpr std::string_view kMenuFileName = "PNL.men";
-constexpr std::string_view kFileMenuEntries = "8,9,10,12,36,72,48,49,7";
-constexpr std::string_view kFactorsMenuEntries = "32,33,54";
-constexpr std::string_view kDataMenuEntries = "35,34";
-constexpr std::string_view kEvaluateMenuEntries = "44,46,47,68";
-constexpr std::string_view kPrintMenuEntries = "51,52,53,67,69,70,71";
-
-// Prompt entries of the menu file.
-namespace prompt {
-constexpr int kEveryPass = 0, kNew = 8, kLoad = 9, kDelete = 12, kAfterLoad = 30;
-constexpr int kNoChoices = 57, kChoices = 65, kNoFactors = 58, kFactors = 66;
-constexpr int kDataByChoices = 62, kDataByFactors = 63, kEvaluation = 64;
-}  // namespace prompt
 
 std::uint8_t FoldToUpper(std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
@@ -53,7 +41,7 @@ void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailab
 std::uint8_t RunPullDownMenu(std::string_view entries) { return FoldToUpper(RunPullDown(entries)); }
 
 ScreenState FactorsMenu(ShellState& shell) {
-  std::uint8_t item = RunPullDownMenu(kFactorsMenuEntries);
+  std::uint8_t item = RunPullDownMenu(menu_entries::kFactorsPullDown);
   if (IsCommand(item, 'L', 38)) return ScreenState::Factors;
   if (IsCommand(item, 'D', 32)) {
     shell.openDetails = true;
@@ -64,14 +52,14 @@ ScreenState FactorsMenu(ShellState& shell) {
 }
 
 ScreenState DataMenu() {
-  std::uint8_t item = RunPullDownMenu(kDataMenuEntries);
+  std::uint8_t item = RunPullDownMenu(menu_entries::kDataPullDown);
   if (IsCommand(item, 'F', 33)) return ScreenState::DataByFactors;
   if (IsCommand(item, 'C', 46)) return ScreenState::DataByChoices;
   return ScreenState::Idle;
 }
 
 ScreenState EvaluateMenu() {
-  std::uint8_t item = RunPullDownMenu(kEvaluateMenuEntries);
+  std::uint8_t item = RunPullDownMenu(menu_entries::kEvaluatePullDown);
   if (IsCommand(item, 'S', 31)) return ScreenState::Evaluate;
   if (IsCommand(item, 'F', 33)) return ScreenState::ScoresByFactor;
   if (IsCommand(item, 'C', 46)) return ScreenState::ScoresByChoice;
@@ -80,7 +68,7 @@ ScreenState EvaluateMenu() {
 }
 
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
-  std::uint8_t item = RunPullDownMenu(kFileMenuEntries);
+  std::uint8_t item = RunPullDownMenu(menu_entries::kFilePullDown);
   if (IsCommand(item, 'N', 49)) {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();
@@ -102,7 +90,7 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
 }
 
 void PrintMenu(const ShellScreens& screens) {
-  std::uint8_t item = RunPullDownMenu(kPrintMenuEntries);
+  std::uint8_t item = RunPullDownMenu(menu_entries::kPrintPullDown);
   if (item == 'Q' || IsCommand(item, 'E', 18) || IsCommand(item, 'T', 20) ||
       IsCommand(item, 'D', 32) || IsCommand(item, 'A', 30) || IsCommand(item, 'C', 46) ||
       IsCommand(item, 'F', 33) || IsCommand(item, 'X', 45))
@@ -166,7 +154,7 @@ void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
   } else if (IsCommand(command, 'P', 25)) {
     shell.state = ScreenState::PrintMenu;
   } else if (IsCommand(command, 'H', 35) || command == key::kF1) {
-    if (screens.showHelp) screens.showHelp(0);
+    if (screens.showHelp) screens.showHelp(help_topic::kIndex);
     shell.state = ScreenState::Idle;
   } else if (IsCommand(command, 'X', 45)) {
     AskToQuit(shell, screens);
@@ -294,7 +282,7 @@ bool StartShell(ShellState& shell, const ShellScreens& screens) {
   shell.screenResult = screen_result::kNone;
   shell.viewJump = false;
   shell.quitRequested = false;
-  Assign(kMenuBarEntries, shell.barEntries);
+  Assign(menu_entries::kMenuBar, shell.barEntries);
   SetCurrentBar(shell.barEntries);
   ResetHotKeys();
   Call(screens.showAbout);

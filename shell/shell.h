@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/screen_protocol.h"
 #include "ui/strings.h"
 
 namespace pn {
@@ -28,18 +29,6 @@ enum class ScreenState : std::int16_t {
   Advisor = 13,
   Idle = 99,  // no screen; the next pass goes to the menu bar
 };
-
-// Screen results the loop interprets; every other result sends the next pass
-// to the menu bar (or to the command of an Alt menu hot key).
-namespace screen_result {
-constexpr std::uint8_t kNone = 1;
-constexpr std::uint8_t kMenuBarClick = 3;
-constexpr std::uint8_t kComplete = 4;
-constexpr std::uint8_t kOtherDataView = '>';
-constexpr std::uint8_t kNotAvailable = '?';
-}  // namespace screen_result
-
-constexpr std::string_view kMenuBarEntries = "31,30,2,3,4,5,50,6";
 
 struct ShellState {
   std::uint8_t screenResult = screen_result::kNone;

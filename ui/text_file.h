@@ -1,12 +1,10 @@
-// Text files read and written line by line, the switch table and the drive
-// and directory operations. File names are DOS names, resolved by the
-// platform's drive layer.
+// Text files read and written line by line. File names are DOS names,
+// resolved by the platform's drive layer.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
-
 
 namespace pn {
 
@@ -26,21 +24,5 @@ bool CreateText(TextFile& file, std::string_view fileName);
 bool ReadLine(TextFile& file, std::span<char> line);
 void WriteLine(TextFile& file, std::string_view text);
 void CloseText(TextFile& file);
-
-// Switches "/KEY=value": keys of up to 3 characters in capitals, "ON" when
-// there is no value; the first occurrence of a key wins.
-bool ReadSwitchFile(std::string_view fileName);
-void ReadCommandSwitches();
-void AddSwitch(std::string_view text);
-bool GetSwitch(std::string_view key, std::span<char> value);
-void FreeSwitches();
-
-char GetDrive();  // a capital letter
-void SelectDrive(char drive, bool& ok);  // ok only for a drive that exists
-// "\" or "\PN\DATA"; a character that is no letter means the current drive;
-// empty for a drive that does not exist.
-void GetDir(char drive, std::span<char> path);
-void ChangeDir(std::string_view path, bool& ok);
-void MakeDir(std::string_view path, bool& ok);  // one level: the parent must exist
 
 }  // namespace pn

@@ -5,6 +5,7 @@
 #include "tests/advisor/advisor_fixture.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "support/screen_toolkit.h"
 
 namespace pn::test {
 namespace {
@@ -29,12 +30,10 @@ void BuildLongAdvice(OpenModelBuilder& model) {
   }
 }
 
-class AdvisorWindow : public testing::Test {
+class AdvisorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScreenInit();
-    InputInit();
-    DetectMouse();
+    testing::StartScreenToolkit();
     PaintBackground();
   }
   void TearDown() override { ScreenExit(); }
@@ -129,7 +128,7 @@ TEST_F(AdvisorWindow, ClosesOnAClickAboveTheFrameOnly) {
   } cases[] = {{1, 1, true}, {40, 5, true}, {79, 3, true}, {10, 6, false}, {10, 12, false},
                {79, 15, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "click at " << c.column << ", " << c.row);
+    SCOPED_TRACE(::testing::Message() << "click at " << c.column << ", " << c.row);
     console->Click(c.column, c.row);
     if (!c.closes) {
       console->Then([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(33, 5, 13), " PND ADVISOR "); });

@@ -13,6 +13,7 @@ TEST(Cp437, GlyphsOfTheCodesTheScreensDraw) {
     std::uint8_t code;
     char32_t glyph;
   };
+  // clang-format off
   const Case cases[] = {
       // frames
       {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xC4, U'─'}, {0xB3, U'│'},
@@ -30,6 +31,7 @@ TEST(Cp437, GlyphsOfTheCodesTheScreensDraw) {
       // both blanks
       {0x00, U' '}, {0x20, U' '}, {'A', U'A'}, {'~', U'~'},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << "code " << int(c.code);
 }

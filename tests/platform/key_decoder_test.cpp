@@ -58,6 +58,7 @@ void ExpectDecodes(const std::vector<Case>& cases, const KeyDecoderOptions& opti
 }
 
 TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
+  // clang-format off
   ExpectDecodes({
       {"\x1b[A", {X(72)}}, {"\x1b[B", {X(80)}}, {"\x1b[C", {X(77)}}, {"\x1b[D", {X(75)}},
       {"\x1bOA", {X(72)}}, {"\x1bOB", {X(80)}}, {"\x1bOC", {X(77)}}, {"\x1bOD", {X(75)}},
@@ -71,9 +72,11 @@ TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
       // rxvt's modified forms
       {"\x1bOa", {X(72)}}, {"\x1b[d", {X(75)}}, {"\x1b[2^", {X(82)}}, {"\x1b[6$", {X(81)}},
   });
+  // clang-format on
 }
 
 TEST(KeyDecoder, FunctionKeysInEveryForm) {
+  // clang-format off
   ExpectDecodes({
       {"\x1bOP", {X(59)}}, {"\x1bOQ", {X(60)}}, {"\x1bOR", {X(61)}}, {"\x1bOS", {X(62)}},
       {"\x1b[11~", {X(59)}}, {"\x1b[12~", {X(60)}}, {"\x1b[13~", {X(61)}}, {"\x1b[14~", {X(62)}},
@@ -85,6 +88,7 @@ TEST(KeyDecoder, FunctionKeysInEveryForm) {
       // F11, F12 and the keys beyond have no code here
       {"\x1b[23~", {}}, {"\x1b[24~", {}}, {"\x1b[29~", {}},
   });
+  // clang-format on
 }
 
 TEST(KeyDecoder, AltLettersBecomeTheirScanCodes) {
@@ -104,6 +108,7 @@ TEST(KeyDecoder, AltLettersBecomeTheirScanCodes) {
 }
 
 TEST(KeyDecoder, PlainAndControlKeys) {
+  // clang-format off
   ExpectDecodes({
       {"a", {K('a')}}, {";", {K(59)}}, {"H", {K(72)}}, {" ~", {K(' '), K('~')}},
       {"\r", {K(13)}}, {"\n", {K(10)}}, {"\t", {K(9)}}, {"\x7f", {K(8)}}, {"\x08", {K(127)}},
@@ -112,6 +117,7 @@ TEST(KeyDecoder, PlainAndControlKeys) {
       {"\x1bOM", {K(13)}}, {"\x1bOp", {K('0')}}, {"\x1bOy", {K('9')}}, {"\x1bOk", {K('+')}},
       {"\x1bOo", {K('/')}},
   });
+  // clang-format on
 }
 
 TEST(KeyDecoder, BackspaceFollowsTheTerminalsEraseCharacter) {
@@ -121,6 +127,7 @@ TEST(KeyDecoder, BackspaceFollowsTheTerminalsEraseCharacter) {
 }
 
 TEST(KeyDecoder, TypedUtf8CharactersBecomeCodePage437) {
+  // clang-format off
   ExpectDecodes({
       {"\xC3\xA9", {K(0x82)}},                  // é
       {"\xC3\xBC\xC3\xB1", {K(0x81), K(0xA4)}},  // üñ
@@ -133,9 +140,11 @@ TEST(KeyDecoder, TypedUtf8CharactersBecomeCodePage437) {
       {"\xC3" "a", {K('a')}},                   // a broken character does not eat the next key
       {"\x1b\xC3\xA9", {}},                     // Alt+é
   });
+  // clang-format on
 }
 
 TEST(KeyDecoder, LeftButtonMouseReports) {
+  // clang-format off
   ExpectDecodes({
       {"\x1b[<0;13;7M", {Down(13, 7)}},
       {"\x1b[<0;13;7m", {Up(13, 7)}},
@@ -152,9 +161,11 @@ TEST(KeyDecoder, LeftButtonMouseReports) {
       {"\x1b[M\"!!", {}},
       {"\x1b[M`!!", {}},
   });
+  // clang-format on
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+  // clang-format off
   ExpectDecodes({
       {"\x1b[?1;2c", {}},          // a device attribute reply
       {"\x1b[200~", {}},           // paste marker
@@ -168,6 +179,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1b[1;5\x1b[A", {X(72)}},  // a sequence broken off by the next key
       {"\x1b[" + std::string(80, '9') + "~", {}},  // overlong: dropped, not leaked
   });
+  // clang-format on
 }
 
 TEST(KeyDecoder, EscAloneWaitsThenCountsAsEsc) {

@@ -15,7 +15,7 @@
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text_file.h"
+#include "ui/directories.h"
 
 namespace pn {
 namespace {

@@ -7,7 +7,7 @@
 #include "support/temp_drive.h"
 #include "ui/colors.h"
 #include "ui/strings.h"
-#include "ui/text_file.h"
+#include "ui/switches.h"
 
 namespace pn {
 namespace {

@@ -16,6 +16,7 @@
 #include "ui/block_stack.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -43,6 +44,7 @@ TEST(HelpLines, LinksAreReducedToTheirTextAndListedInTextOrder) {
     std::string shown;
     std::vector<LinkSeen> links;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"See ^\"the goal\",hlp\\51000.DOC now", 60, "See the goal now", {{0, 4, "the goal", "hlp\\51000.DOC"}}},
       {"^\"One\",A.DOC and ^\"Two\",B.DOC", 60, "One and Two", {{0, 0, "One", "A.DOC"}, {0, 8, "Two", "B.DOC"}}},
@@ -55,6 +57,7 @@ TEST(HelpLines, LinksAreReducedToTheirTextAndListedInTextOrder) {
       // Cut to the width after the links are gone.
       {"abc ^\"link\",L.DOC defghij", 10, "abc link d", {{0, 4, "link", "L.DOC"}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     RowList lines;
@@ -161,9 +164,7 @@ constexpr int kX1 = 19, kY1 = 11, kX2 = 79, kY2 = 24;
 class HelpViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputInit();
-    DetectMouse();
-    ScreenInit();
+    testing::StartScreenToolkit();
     drive.WriteFile("hlp/INDEX.DOC", Crlf("Index page\n"
                                           "  ^\"First topic\",hlp\\A.DOC  ^\"Second topic\",hlp\\B.DOC \n"
                                           "  ^\"Missing\",hlp\\NONE.DOC \n"));

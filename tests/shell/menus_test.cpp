@@ -13,6 +13,7 @@
 #include "support/temp_drive.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -22,9 +23,7 @@ using testing::Crlf;
 class MenusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputInit();
-    DetectMouse();
-    ScreenInit();
+    testing::StartScreenToolkit();
     UseMenuColors(false);
   }
   void TearDown() override { FreeMenus(); }

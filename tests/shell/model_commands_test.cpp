@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/memory_console.h"
 #include "shell/frame.h"
+#include "shell/goal_screen.h"
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
@@ -18,7 +19,8 @@
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text_file.h"
+#include "ui/directories.h"
+#include "ui/switches.h"
 
 namespace pn {
 namespace {

@@ -18,7 +18,8 @@
 #include "ui/colors.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text_file.h"
+#include "ui/switches.h"
+#include "ui/toolkit.h"
 
 namespace pn {
 namespace {
@@ -87,8 +88,7 @@ using Calls = std::vector<std::string>;
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputInit();
-    ScreenInit();
+    StartToolkit();
     drive.WriteFile("PNL.men", ShippedMenuFile());
   }
   void TearDown() override {

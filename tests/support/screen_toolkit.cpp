@@ -1,17 +1,14 @@
 #include "support/screen_toolkit.h"
 
 #include "ui/colors.h"
-#include "ui/entry_field.h"
 #include "ui/input.h"
-#include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace pn::testing {
 
 void StartScreenToolkit() {
-  InputInit();
+  StartToolkit();
   DetectMouse();
-  ScreenInit();
-  EntryInit();
   UseColorSet();
 }
 

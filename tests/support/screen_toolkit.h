@@ -1,5 +1,6 @@
-// The toolkit's start-up as the program runs it before any screen: input,
-// mouse, screen, entry fields and the colour set. For screen tests.
+// What the program has set up before any screen runs: the toolkit's start-up,
+// then the mouse detection and the colour set of the shell's start-up. For
+// screen tests.
 #pragma once
 
 namespace pn::testing {

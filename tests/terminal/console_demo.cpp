@@ -17,6 +17,7 @@
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace pn {
 namespace {
@@ -86,9 +87,7 @@ void EditName(Text<21>& name) {
 }
 
 int RunDemo() {
-  ScreenInit();
-  InputInit();
-  EntryInit();
+  StartToolkit();
   DetectMouse();
   PaintScreen();
 
@@ -115,7 +114,7 @@ int RunDemo() {
     if (extended && code == key::kF2) EditName(name);
   }
   FreeList(box.rows);
-  ScreenExit();
+  StopToolkit();
   return 0;
 }
 

@@ -9,17 +9,15 @@
 #include "ui/colors.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
 
-class EntryFieldTest : public testing::Test {
+class EntryFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScreenInit();
-    InputInit();
-    DetectMouse();
-    EntryInit();
+    testing::StartScreenToolkit();
     SetColors(kYellow, kBlack);
   }
   void TearDown() override { ScreenExit(); }

@@ -9,6 +9,7 @@
 #include "platform/memory_console.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -25,9 +26,7 @@ class ListBoxTest : public ::testing::Test {
   static constexpr int kX1 = 10, kY1 = 5, kX2 = 30, kY2 = 9, kBar = kX2 + 2;
 
   void SetUp() override {
-    InputInit();
-    DetectMouse();
-    ScreenInit();
+    testing::StartScreenToolkit();
   }
   void TearDown() override { FreeList(box.rows); }  // the values share the rows
 

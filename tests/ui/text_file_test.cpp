@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
 #include "platform/dos.h"
-#include "platform/memory.h"
 #include "support/temp_drive.h"
 
 namespace pn {
@@ -23,12 +21,7 @@ std::string TextBefore(const std::vector<char>& buffer) {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { FreeSwitches(); }
-  void TearDown() override {
-    FreeSwitches();
-    SetCommandLine(0, nullptr);
-    EXPECT_EQ(dos::OpenFileCount(), 0);
-  }
+  void TearDown() override { EXPECT_EQ(dos::OpenFileCount(), 0); }
 
   // Every line ReadLine gives for the file's bytes, with a line buffer of lineSize.
   Lines ReadLines(const std::string& bytes, std::size_t lineSize) {
@@ -114,122 +107,6 @@ TEST_F(TextFileTest, WriteLineAddsCrLfAndCutsAt254) {
   const std::string written = drive.ReadFile("OUT.TXT");
   EXPECT_EQ(written, "first\r\n\r\n" + std::string(254, 'w') + "\r\n");
   EXPECT_EQ(ReadLines(written, 300), (Lines{"first", "", std::string(254, 'w')}));
-}
-
-std::string SwitchValue(std::string_view key) {
-  std::vector<char> value(81, 'x');
-  if (!GetSwitch(key, value)) return "<absent>";
-  return TextBefore(value);
-}
-
-TEST_F(TextFileTest, SwitchKeysValuesAndFirstWins) {
-  drive.WriteFile("pn.cfg",
-                  "; a comment\r\n"
-                  "\r\n"
-                  "/ D=ignored\r\n"
-                  "/D=A:\r\n"
-                  "/d=B:\r\n"
-                  "/m\r\n"
-                  "/VERBOSE=2\r\n"
-                  "/MONO\r\n"
-                  "/E=\r\n"
-                  "/P=C:\\PN\\DATA \r\n"
-                  "/Q=a=b\r\n"
-                  "/" + std::string(100, 'L') + "\r\n");
-  ASSERT_TRUE(ReadSwitchFile("PN.CFG"));
-  struct Case {
-    const char* key;
-    const char* value;
-  } cases[] = {
-      {"D", "A:"},       {"d", "A:"},  {"M", "ON"},        {"VER", "2"},
-      {"ver", "2"},      {"VERBOSE", "<absent>"},          {"MON", "ON"},
-      {"MO", "<absent>"}, {"E", "ON"}, {"P", "C:\\PN\\DATA "}, {"Q", "a=b"},
-      {"LLL", "ON"},     {"", "<absent>"},                 {"X", "<absent>"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SwitchValue(c.key), c.value) << "key " << c.key;
-
-  EXPECT_FALSE(ReadSwitchFile("NONE.CFG"));
-  EXPECT_EQ(SwitchValue("D"), "A:");  // what was read stays
-}
-
-TEST_F(TextFileTest, CommandLineSwitchesComeFirstAndAreCutTo80) {
-  const std::string longArgument = "/L=" + std::string(100, 'v');
-  const char* argv[] = {"pnmain", "/D=C:", "plain", longArgument.c_str(), "/VER"};
-  SetCommandLine(5, argv);
-  ReadCommandSwitches();
-  drive.WriteFile("pn.cfg", "/D=A:\r\n/C\r\n");
-  ASSERT_TRUE(ReadSwitchFile("pn.cfg"));
-  EXPECT_EQ(SwitchValue("D"), "C:");
-  EXPECT_EQ(SwitchValue("C"), "ON");
-  EXPECT_EQ(SwitchValue("VER"), "ON");
-  EXPECT_EQ(SwitchValue("L"), std::string(77, 'v'));
-}
-
-TEST_F(TextFileTest, GetSwitchCutsToTheBuffer) {
-  AddSwitch("/D=ABCDEF");
-  char value[4];
-  ASSERT_TRUE(GetSwitch("D", value));
-  EXPECT_EQ(std::string(value, 4), "ABCD");  // full: no NUL
-  char roomy[8] = "zzzzzzz";
-  ASSERT_TRUE(GetSwitch("D", roomy));
-  EXPECT_STREQ(roomy, "ABCDEF");
-  EXPECT_TRUE(GetSwitch("D", {}));  // presence only
-  char cleared[4] = "old";
-  EXPECT_FALSE(GetSwitch("Z", cleared));
-  EXPECT_STREQ(cleared, "");
-}
-
-TEST_F(TextFileTest, AddSwitchNeedsMemoryAndFreeGivesItBack) {
-  {
-    ScopedMemoryBudget budget(std::string_view("/A=1").size() + 12);
-    AddSwitch("/A=1");
-  }
-  EXPECT_EQ(SwitchValue("A"), "<absent>");
-  {
-    ScopedMemoryBudget budget(4096);
-    AddSwitch("/A=1");
-    AddSwitch("/B");
-    ASSERT_EQ(SwitchValue("A"), "1");
-    FreeSwitches();
-    EXPECT_EQ(SwitchValue("A"), "<absent>");
-    EXPECT_TRUE(MemoryAvailable(4096));  // everything given back
-  }
-  {
-    // Room for the record but not for its value: nothing stays behind.
-    const std::string text = "/LONG=" + std::string(80, 'x');
-    ScopedMemoryBudget budget(text.size() + 13);
-    AddSwitch(text);
-    EXPECT_EQ(SwitchValue("LON"), "<absent>");
-    EXPECT_TRUE(MemoryAvailable(text.size() + 13));
-  }
-}
-
-TEST_F(TextFileTest, DrivesAndDirectories) {
-  drive.WriteFile("pn/data/x.pnm", "");
-  EXPECT_EQ(GetDrive(), 'C');
-  bool ok = false;
-  SelectDrive('c', ok);
-  EXPECT_TRUE(ok);
-  SelectDrive('A', ok);  // below the drive count, but not there
-  EXPECT_FALSE(ok);
-  SelectDrive('Q', ok);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(GetDrive(), 'C');
-
-  char path[65] = "junk";
-  GetDir('C', path);
-  EXPECT_STREQ(path, "\\");
-  ChangeDir("\\PN\\DATA", ok);
-  EXPECT_TRUE(ok);
-  GetDir('C', path);
-  EXPECT_STREQ(path, "\\pn\\data");
-  ChangeDir("\\NOWHERE", ok);
-  EXPECT_FALSE(ok);
-  char small[4];
-  GetDir('c', small);
-  EXPECT_EQ(std::string(small, 4), "\\pn\\");
-  GetDir('Q', path);
-  EXPECT_STREQ(path, "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 #include <array>
 
