@@ -18,12 +18,12 @@ namespace {
 // What one run owns; nothing of it survives the run.
 struct AdvisorRun {
   RowList advice;
-  int adviceCount = 0;           // items of checks 1 to 4; decides the optimal-choice message
-  ScoreEntry* best = nullptr;    // first entry, by high score, that is not eliminated
-  float total = 0.0f;            // total importance the score list was built with
+  int adviceCount = 0;         // items of checks 1 to 4; decides the optimal-choice message
+  ScoreEntry* best = nullptr;  // first entry, by high score, that is not eliminated
+  float total = 0.0f;          // total importance the score list was built with
   int progressPosition = 0;
   bool progressToggle = false;
-  bool progressShown = false;    // the wait box is on screen
+  bool progressShown = false;  // the wait box is on screen
   std::uint32_t advances = 0;
   std::chrono::steady_clock::time_point lastPresented{};
 };
@@ -139,8 +139,7 @@ void checkUncertainty() {
     advanceProgress();
     if (entry->highScore == 0.0f) continue;
     const float uncertainty =
-        (static_cast<long double>(entry->highScore) - entry->lowScore) / entry->highScore *
-        100.0L;
+        (static_cast<long double>(entry->highScore) - entry->lowScore) / entry->highScore * 100.0L;
     if (uncertainty > 20.0f) {
       addAdvice({"There is ", realText(uncertainty, 1, 3), "% uncertainty in ", nameOf(*entry),
                  "'s score. Can the data be tightened up?"});
@@ -152,8 +151,8 @@ void checkUncertainty() {
   for (int pair = 0; pair < 2 && upper != nullptr && upper->next != nullptr; ++pair) {
     const ScoreEntry* lower = upper->next;
     if (lower->highScore > upper->lowScore) {
-      addAdvice({"The overlapping uncertainty for ", nameOf(*upper), " & ", nameOf(*lower),
-                 " indicate"});
+      addAdvice(
+          {"The overlapping uncertainty for ", nameOf(*upper), " & ", nameOf(*lower), " indicate"});
       addAdviceLine(
           "that to be sure of an optimum Choice you must narrow some of your data ranges.");
       endItem();
@@ -381,9 +380,7 @@ void tryChange(DataCell& cell, const Factor& factor, int step, std::span<char> l
       cell.high = cell.low = 0.0f;
       settingText(factor, " to No ", line);
       break;
-    default:
-      Assign("UNKNOWN FACTOR FLAVOUR?", line);
-      break;
+    default: Assign("UNKNOWN FACTOR FLAVOUR?", line); break;
   }
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 std::string ModelFile(std::size_t choices, std::size_t factors) {
   const std::string path = (std::filesystem::temp_directory_path() /
-                            ("pn_bench_" + std::to_string(::getpid()) + "_" + std::to_string(choices) + "x" +
-                             std::to_string(factors) + ".PNM"))
+                            ("pn_bench_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(choices) + "x" + std::to_string(factors) + ".PNM"))
                                .string();
   pn::Model model;
   pn::ChoiceSet set;
@@ -28,9 +28,7 @@ std::string ModelFile(std::size_t choices, std::size_t factors) {
 
 void Load(benchmark::State& state) {
   const std::string path = ModelFile(state.range(0), state.range(1));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pn::LoadModelFile(path));
-  }
+  for (auto _ : state) { benchmark::DoNotOptimize(pn::LoadModelFile(path)); }
   state.counters["cells"] = static_cast<double>(state.range(0) * state.range(1));
   pn::ResetOpenModel("NEW");
   std::filesystem::remove(path);
@@ -38,9 +36,7 @@ void Load(benchmark::State& state) {
 
 void PrepareScores(benchmark::State& state) {
   pn::GenerateModel(pn::OpenModel(), pn::OpenChoices(), state.range(0), state.range(1));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pn::prepareScores());
-  }
+  for (auto _ : state) { benchmark::DoNotOptimize(pn::prepareScores()); }
   pn::freeScoreList();
   pn::ResetOpenModel("NEW");
 }

@@ -13,9 +13,8 @@ pn::TerminalImage BusyScreen() {
   pn::TerminalImage image;
   for (int row = 0; row < pn::kScreenRows; ++row)
     for (int column = 0; column < pn::kScreenColumns; ++column)
-      image.cells[row][column] =
-          pn::Cell{static_cast<std::uint8_t>(0xB0 + (row * 7 + column) % 64),
-                   static_cast<std::uint8_t>(row % 3 == 0 ? 0x1F : 0x4E)};
+      image.cells[row][column] = pn::Cell{static_cast<std::uint8_t>(0xB0 + (row * 7 + column) % 64),
+                                          static_cast<std::uint8_t>(row % 3 == 0 ? 0x1F : 0x4E)};
   return image;
 }
 

@@ -74,7 +74,8 @@ void BM_SearchModels(benchmark::State& state) {
   for (auto _ : state) {
     pn::dos::DirectorySearch search;
     int found = 0;
-    for (bool more = pn::dos::FindFirst("*.PNM", 0, search); more; more = pn::dos::FindNext(search)) ++found;
+    for (bool more = pn::dos::FindFirst("*.PNM", 0, search); more; more = pn::dos::FindNext(search))
+      ++found;
     benchmark::DoNotOptimize(found);
   }
 }

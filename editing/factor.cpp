@@ -101,15 +101,42 @@ void TypeTextOf(const Factor& factor, Text<10>& typeText, char& answer) {
   const bool equalLimits = factor.maxLimit == factor.minLimit;
   std::string_view text;
   switch (factor.type) {
-    case FactorType::HV: text = "HV "; answer = 'Y'; break;
-    case FactorType::LV: text = "LV "; answer = 'N'; break;
-    case FactorType::OV: text = "OV "; answer = '-'; break;
-    case FactorType::S1Hi: text = "S1 "; answer = 'Y'; break;
-    case FactorType::S1Lo: text = "S1 "; answer = 'N'; break;
-    case FactorType::S2Hi: text = "S2 "; answer = 'Y'; break;
-    case FactorType::S2Lo: text = "S2 "; answer = 'N'; break;
-    case FactorType::YN: text = "YN "; answer = equalLimits ? 'Y' : 'N'; break;
-    case FactorType::NY: text = "NY "; answer = equalLimits ? 'Y' : 'N'; break;
+    case FactorType::HV:
+      text = "HV ";
+      answer = 'Y';
+      break;
+    case FactorType::LV:
+      text = "LV ";
+      answer = 'N';
+      break;
+    case FactorType::OV:
+      text = "OV ";
+      answer = '-';
+      break;
+    case FactorType::S1Hi:
+      text = "S1 ";
+      answer = 'Y';
+      break;
+    case FactorType::S1Lo:
+      text = "S1 ";
+      answer = 'N';
+      break;
+    case FactorType::S2Hi:
+      text = "S2 ";
+      answer = 'Y';
+      break;
+    case FactorType::S2Lo:
+      text = "S2 ";
+      answer = 'N';
+      break;
+    case FactorType::YN:
+      text = "YN ";
+      answer = equalLimits ? 'Y' : 'N';
+      break;
+    case FactorType::NY:
+      text = "NY ";
+      answer = equalLimits ? 'Y' : 'N';
+      break;
     case FactorType::R: text = "R  "; break;
     default: text = ""; break;
   }

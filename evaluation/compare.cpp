@@ -27,15 +27,12 @@ ScoringGroup GroupOf(FactorType type) {
     case FactorType::R:
     case FactorType::S1Hi:
     case FactorType::S2Hi:
-    case FactorType::YN:
-      return ScoringGroup::HighBest;
+    case FactorType::YN: return ScoringGroup::HighBest;
     case FactorType::LV:
     case FactorType::S1Lo:
     case FactorType::S2Lo:
-    case FactorType::NY:
-      return ScoringGroup::LowBest;
-    case FactorType::OV:
-      return ScoringGroup::Optimal;
+    case FactorType::NY: return ScoringGroup::LowBest;
+    case FactorType::OV: return ScoringGroup::Optimal;
     default:  // None and codes above 10
       return ScoringGroup::Zero;
   }
@@ -110,8 +107,9 @@ bool scoreCell(const Factor* factor, const DataCell& cell, float& highSum, float
   if (factor == nullptr) return false;
   using LD = long double;
   const float diff = static_cast<float>(LD{factor->maxLimit} - factor->minLimit);
-  const float weight =
-      factor->minLimit == factor->maxLimit ? 0.0f : static_cast<float>(LD{factor->importance} / diff);
+  const float weight = factor->minLimit == factor->maxLimit
+                           ? 0.0f
+                           : static_cast<float>(LD{factor->importance} / diff);
   float a = 0.0f;
   float b = 0.0f;
   switch (GroupOf(factor->type)) {
@@ -127,8 +125,7 @@ bool scoreCell(const Factor* factor, const DataCell& cell, float& highSum, float
       a = static_cast<float>(LD{diff} - std::fabs(LD{cell.high} - factor->optimalValue));
       b = static_cast<float>(LD{diff} - std::fabs(LD{factor->optimalValue} - cell.low));
       break;
-    case ScoringGroup::Zero:
-      break;
+    case ScoringGroup::Zero: break;
   }
   const bool eliminates = cell.low < factor->minLimit || cell.high > factor->maxLimit;
   if (b > a) std::swap(a, b);

@@ -160,8 +160,8 @@ void DrawRankingRows(RowList& rows, int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y) {
     ScoreEntry* entry = nullptr;
     if (GetRow(rows, &entry, sizeof entry) && entry != nullptr) {
-      DrawScoreRow(y, entry->choice->code, entry->choice->name, entry->eliminated,
-                   entry->lowScore, entry->highScore);
+      DrawScoreRow(y, entry->choice->code, entry->choice->name, entry->eliminated, entry->lowScore,
+                   entry->highScore);
       MoveCurrent(rows, 1);
     } else {
       ClearListRow(y, x1, x2);
@@ -257,7 +257,7 @@ std::uint8_t RankingClick() {
     case kSortHighRow: return Within(column, kSortHighColumn, kSortHighColumn + 10) ? 'H' : 0;
     default:
       return Within(input.mouseRow, kListTop, kListBottom) && Within(column, 2, 4) ? key::kEnter
-                                                                                 : 0;
+                                                                                   : 0;
   }
 }
 
@@ -273,8 +273,7 @@ std::uint8_t BreakdownClick() {
       if (Within(column, kNextColumn, kNextColumn + 5)) return kNextSubject;
       return 0;
     default:
-      return Within(input.mouseRow, kBoxTop, kListBottom) && Within(column, 3, 5) ? key::kEnter
-                                                                                : 0;
+      return Within(input.mouseRow, kBoxTop, kListBottom) && Within(column, 3, 5) ? key::kEnter : 0;
   }
 }
 
@@ -309,23 +308,16 @@ class Breakdown {
         case kMenuBarClick:
         case key::kEsc:
         case key::kF3:
-        case key::kF10:
-          return key;
+        case key::kF10: return key;
         case key::kEnter:
-        case key::kF5:
-          MakeCurrent(selected);
-          return kSwitchViews;
-        case key::kF1:
-          ShowHelpBox(kBreakdownHelpTopic);
-          break;
-        case key::kF7:  // also A
+        case key::kF5: MakeCurrent(selected); return kSwitchViews;
+        case key::kF1: ShowHelpBox(kBreakdownHelpTopic); break;
+        case key::kF7:    // also A
         case key::kLeft:  // also K
-        case 'P':
-          return kPreviousSubject;
-        case key::kF8:  // also B
+        case 'P': return kPreviousSubject;
+        case key::kF8:     // also B
         case key::kRight:  // also M
-        case 'N':
-          return kNextSubject;
+        case 'N': return kNextSubject;
         default:
           if (!MapMenuHotKey(key)) return key;
           break;
@@ -481,12 +473,10 @@ class EvaluationScreen {
         break;
       case 'V': advisorRequested_ = true; break;
       case key::kEnter:
-      case key::kF5:
-        return RunBreakdowns();
+      case key::kF5: return RunBreakdowns();
       case key::kF1: ShowHelpBox(kRankingHelpTopic); break;
       case key::kEsc:
-      case key::kF3:
-        return key;
+      case key::kF3: return key;
       case 'D':  // also F10
         return kComplete;
       case 0:  // a click that does nothing

@@ -9,11 +9,11 @@
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
 #include "ui/block_stack.h"
+#include "ui/directories.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
 #include "ui/strings.h"
-#include "ui/directories.h"
 #include "ui/switches.h"
 
 namespace pn {
@@ -50,7 +50,8 @@ bool SameModelName(std::string_view modelName, std::string_view paddedBaseName) 
   const std::string_view a = TrimTrailingBlanks(modelName);
   const std::string_view b = TrimTrailingBlanks(paddedBaseName);
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
   });
 }
 
@@ -97,9 +98,8 @@ void DrawPickerFrame(std::string_view title) {
 // A click on a row that holds a model (the list box has put the cursor there).
 bool ClickOnModelRow(const ListBox& box) {
   const InputState& input = Input();
-  return input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 &&
-         input.mouseRow >= box.y1 && input.mouseRow <= box.y2 &&
-         box.top + (input.mouseRow - box.y1) < box.count;
+  return input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 && input.mouseRow >= box.y1 &&
+         input.mouseRow <= box.y2 && box.top + (input.mouseRow - box.y1) < box.count;
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ bool ForEachBlock(const Model& model, const ChoiceSet& choices, Put&& put) {
   const std::size_t factorCount = CountList(model.factors);
   const std::size_t choiceCount = CountList(choices.choices);
   const std::size_t lineCount = CountList(model.goalLines);
-  if (factorCount > kMaxCount || choiceCount > kMaxCount || cellCount > kMaxCount || lineCount > kMaxCount) {
+  if (factorCount > kMaxCount || choiceCount > kMaxCount || cellCount > kMaxCount ||
+      lineCount > kMaxCount) {
     return false;
   }
   ModelFileHeader header;
@@ -37,8 +38,9 @@ bool ForEachBlock(const Model& model, const ChoiceSet& choices, Put&& put) {
   header.dataCellCount = static_cast<std::uint16_t>(cellCount);
   header.goalLineCount = static_cast<std::uint16_t>(lineCount);
 
-  auto block = [&put]<std::size_t N, class Record>(const Record& record,
-                                                  void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
+  auto block = [&put]<std::size_t N, class Record>(
+                   const Record& record,
+                   void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
     std::array<std::uint8_t, N> bytes{};
     encode(record, bytes);
     return put(std::span<const std::uint8_t>(bytes));
@@ -64,7 +66,8 @@ bool ForEachBlock(const Model& model, const ChoiceSet& choices, Put&& put) {
 
 }  // namespace
 
-bool EncodeModelFile(const Model& model, const ChoiceSet& choices, std::vector<std::uint8_t>& image) {
+bool EncodeModelFile(const Model& model, const ChoiceSet& choices,
+                     std::vector<std::uint8_t>& image) {
   image.clear();
   return ForEachBlock(model, choices, [&image](std::span<const std::uint8_t> bytes) {
     image.insert(image.end(), bytes.begin(), bytes.end());

@@ -12,7 +12,8 @@ namespace pn {
 
 // The file image of a model: every cell of every choice, in list order. Fails
 // (false) when a section holds more records than a 16-bit count can.
-bool EncodeModelFile(const Model& model, const ChoiceSet& choices, std::vector<std::uint8_t>& image);
+bool EncodeModelFile(const Model& model, const ChoiceSet& choices,
+                     std::vector<std::uint8_t>& image);
 
 // Writes the model to the named file (a DOS name, platform/dos.h), replacing
 // it only once the whole file is written and on the disk: a failed save leaves

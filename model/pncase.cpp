@@ -123,7 +123,8 @@ ScopedFactorIndex::ScopedFactorIndex(const Model& model)
     : impl_(new Impl{&model, activeIndex, false, {}}) {
   constexpr std::size_t kWalkedBelow = 16;
   std::size_t count = 0;
-  for (const Factor* factor = model.factors; factor != nullptr && count < kWalkedBelow; factor = factor->next) {
+  for (const Factor* factor = model.factors; factor != nullptr && count < kWalkedBelow;
+       factor = factor->next) {
     ++count;
   }
   if (count == kWalkedBelow) {
@@ -170,7 +171,9 @@ DataCell* FindCell(const Choice& choice, const Code& factorCode) {
   return nullptr;
 }
 
-Factor* FindFactor(const Model& model, std::string_view code) { return FindFactor(model, MakeCode(code)); }
+Factor* FindFactor(const Model& model, std::string_view code) {
+  return FindFactor(model, MakeCode(code));
+}
 Choice* FindChoice(const ChoiceSet& choices, std::string_view code) {
   return FindChoice(choices, MakeCode(code));
 }
@@ -201,19 +204,26 @@ struct BlockReader {
 
   std::uint32_t U32At(std::size_t at) const {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
   }
   template <class T>
-  void Byte(std::size_t at, T& field) const { field = static_cast<T>(b[at]); }
+  void Byte(std::size_t at, T& field) const {
+    field = static_cast<T>(b[at]);
+  }
   void U16(std::size_t at, std::uint16_t& field) const {
     field = static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
   }
   void U32(std::size_t at, std::uint32_t& field) const { field = U32At(at); }
   void Real(std::size_t at, float& field) const { field = std::bit_cast<float>(U32At(at)); }
   template <std::size_t N>
-  void Bytes(std::size_t at, std::uint8_t (&field)[N]) const { std::memcpy(field, b + at, N); }
+  void Bytes(std::size_t at, std::uint8_t (&field)[N]) const {
+    std::memcpy(field, b + at, N);
+  }
   template <std::size_t N>
-  void Chars(std::size_t at, Text<N>& field) const { std::memcpy(field.chars, b + at, N); }
+  void Chars(std::size_t at, Text<N>& field) const {
+    std::memcpy(field.chars, b + at, N);
+  }
   // A text taken only up to its first NUL.
   template <std::size_t N>
   void TextUpToNul(std::size_t at, Text<N>& field) const {
@@ -222,7 +232,9 @@ struct BlockReader {
   }
   // Memory references of the writing program mean nothing here.
   template <class Node>
-  void Link(std::size_t, Node*& field) const { field = nullptr; }
+  void Link(std::size_t, Node*& field) const {
+    field = nullptr;
+  }
 };
 
 // Writes a record into a block; links are written as 0.
@@ -230,7 +242,9 @@ struct BlockWriter {
   std::uint8_t* b;
 
   template <class T>
-  void Byte(std::size_t at, const T& field) const { b[at] = static_cast<std::uint8_t>(field); }
+  void Byte(std::size_t at, const T& field) const {
+    b[at] = static_cast<std::uint8_t>(field);
+  }
   void U16(std::size_t at, std::uint16_t field) const {
     b[at] = static_cast<std::uint8_t>(field);
     b[at + 1] = static_cast<std::uint8_t>(field >> 8);
@@ -240,13 +254,21 @@ struct BlockWriter {
   }
   void Real(std::size_t at, float field) const { U32(at, std::bit_cast<std::uint32_t>(field)); }
   template <std::size_t N>
-  void Bytes(std::size_t at, const std::uint8_t (&field)[N]) const { std::memcpy(b + at, field, N); }
+  void Bytes(std::size_t at, const std::uint8_t (&field)[N]) const {
+    std::memcpy(b + at, field, N);
+  }
   template <std::size_t N>
-  void Chars(std::size_t at, const Text<N>& field) const { std::memcpy(b + at, field.chars, N); }
+  void Chars(std::size_t at, const Text<N>& field) const {
+    std::memcpy(b + at, field.chars, N);
+  }
   template <std::size_t N>
-  void TextUpToNul(std::size_t at, const Text<N>& field) const { Chars(at, field); }
+  void TextUpToNul(std::size_t at, const Text<N>& field) const {
+    Chars(at, field);
+  }
   template <class Node>
-  void Link(std::size_t at, Node* const&) const { U32(at, 0); }
+  void Link(std::size_t at, Node* const&) const {
+    U32(at, 0);
+  }
 };
 
 // R is the record or the const record; Io a BlockReader or a BlockWriter.
@@ -330,10 +352,12 @@ void DecodeFactor(std::span<const std::uint8_t, file_layout::kFactor> bytes, Fac
 void EncodeFactor(const Factor& factor, std::span<std::uint8_t, file_layout::kFactor> bytes) {
   FactorLayout(BlockWriter{bytes.data()}, factor);
 }
-void DecodeChoiceSet(std::span<const std::uint8_t, file_layout::kChoiceSet> bytes, ChoiceSet& choices) {
+void DecodeChoiceSet(std::span<const std::uint8_t, file_layout::kChoiceSet> bytes,
+                     ChoiceSet& choices) {
   ChoiceSetLayout(BlockReader{bytes.data()}, choices);
 }
-void EncodeChoiceSet(const ChoiceSet& choices, std::span<std::uint8_t, file_layout::kChoiceSet> bytes) {
+void EncodeChoiceSet(const ChoiceSet& choices,
+                     std::span<std::uint8_t, file_layout::kChoiceSet> bytes) {
   ChoiceSetLayout(BlockWriter{bytes.data()}, choices);
 }
 void DecodeChoice(std::span<const std::uint8_t, file_layout::kChoice> bytes, Choice& choice) {
@@ -354,10 +378,12 @@ void DecodeGoalLine(std::span<const std::uint8_t, file_layout::kGoalLine> bytes,
 void EncodeGoalLine(const GoalLine& line, std::span<std::uint8_t, file_layout::kGoalLine> bytes) {
   GoalLineLayout(BlockWriter{bytes.data()}, line);
 }
-void DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader> bytes, ModelFileHeader& header) {
+void DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader> bytes,
+                  ModelFileHeader& header) {
   HeaderLayout(BlockReader{bytes.data()}, header);
 }
-void EncodeHeader(const ModelFileHeader& header, std::span<std::uint8_t, file_layout::kHeader> bytes) {
+void EncodeHeader(const ModelFileHeader& header,
+                  std::span<std::uint8_t, file_layout::kHeader> bytes) {
   HeaderLayout(BlockWriter{bytes.data()}, header);
 }
 
@@ -411,7 +437,8 @@ class FileSource final : public ByteSource {
  private:
   bool Refill() {
     std::size_t got = 0;
-    if (ended_ || !dos::ReadBlock(handle_, std::as_writable_bytes(std::span(buffer_)), got) || got == 0) {
+    if (ended_ || !dos::ReadBlock(handle_, std::as_writable_bytes(std::span(buffer_)), got) ||
+        got == 0) {
       ended_ = true;
       return false;
     }

@@ -179,18 +179,22 @@ struct ModelFileHeader {
 // Block decoders and encoders (the byte layouts of the file). Links are read
 // as empty, except the Model block's reserved link, which is kept; encoders
 // write 0 into the link fields.
-void DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader> bytes, ModelFileHeader& header);
+void DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader> bytes,
+                  ModelFileHeader& header);
 void DecodeModel(std::span<const std::uint8_t, file_layout::kModel> bytes, Model& model);
 void DecodeFactor(std::span<const std::uint8_t, file_layout::kFactor> bytes, Factor& factor);
-void DecodeChoiceSet(std::span<const std::uint8_t, file_layout::kChoiceSet> bytes, ChoiceSet& choices);
+void DecodeChoiceSet(std::span<const std::uint8_t, file_layout::kChoiceSet> bytes,
+                     ChoiceSet& choices);
 void DecodeChoice(std::span<const std::uint8_t, file_layout::kChoice> bytes, Choice& choice);
 void DecodeDataCell(std::span<const std::uint8_t, file_layout::kDataCell> bytes, DataCell& cell);
 void DecodeGoalLine(std::span<const std::uint8_t, file_layout::kGoalLine> bytes, GoalLine& line);
 
-void EncodeHeader(const ModelFileHeader& header, std::span<std::uint8_t, file_layout::kHeader> bytes);
+void EncodeHeader(const ModelFileHeader& header,
+                  std::span<std::uint8_t, file_layout::kHeader> bytes);
 void EncodeModel(const Model& model, std::span<std::uint8_t, file_layout::kModel> bytes);
 void EncodeFactor(const Factor& factor, std::span<std::uint8_t, file_layout::kFactor> bytes);
-void EncodeChoiceSet(const ChoiceSet& choices, std::span<std::uint8_t, file_layout::kChoiceSet> bytes);
+void EncodeChoiceSet(const ChoiceSet& choices,
+                     std::span<std::uint8_t, file_layout::kChoiceSet> bytes);
 void EncodeChoice(const Choice& choice, std::span<std::uint8_t, file_layout::kChoice> bytes);
 void EncodeDataCell(const DataCell& cell, std::span<std::uint8_t, file_layout::kDataCell> bytes);
 void EncodeGoalLine(const GoalLine& line, std::span<std::uint8_t, file_layout::kGoalLine> bytes);

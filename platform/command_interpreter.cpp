@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,8 @@ bool Echo(std::string_view arguments) {
 
   dos::ScopedFile file(append ? dos::OpenForAppending(fileName) : dos::CreateFile(fileName));
   if (!file.IsOpen()) return false;
-  const bool written = dos::WriteBlock(file.Handle(), std::as_bytes(std::span(line.data(), line.size())));
+  const bool written =
+      dos::WriteBlock(file.Handle(), std::as_bytes(std::span(line.data(), line.size())));
   return file.Close() && written;
 }
 
@@ -99,7 +100,8 @@ bool Copy(std::string_view arguments) {
 
   // A directory named without a pattern stands for all its files.
   std::string pattern(words[0]);
-  if (pattern.find_first_of("*?") == std::string::npos && IsHostDirectory(pattern)) pattern = Within(pattern, "*.*");
+  if (pattern.find_first_of("*?") == std::string::npos && IsHostDirectory(pattern))
+    pattern = Within(pattern, "*.*");
   const std::string_view sourceDirectory = DirectoryPart(pattern);
 
   std::vector<std::string> sources;
@@ -115,7 +117,8 @@ bool Copy(std::string_view arguments) {
     // "pnmain"); the drive layer still finds a file of the same name in any case.
     const auto host = dos::HostPath(source);
     if (!host) return false;
-    const std::string copy = intoDirectory ? Within(target, host->filename().string()) : std::string(target);
+    const std::string copy =
+        intoDirectory ? Within(target, host->filename().string()) : std::string(target);
     if (!dos::CopyFile(source, copy)) return false;
   }
   return true;

@@ -6,7 +6,7 @@
 namespace pn {
 
 void SetCommandLine(int argc, const char* const* argv);
-int ArgumentCount();                  // the arguments after the program name
+int ArgumentCount();                   // the arguments after the program name
 std::string_view Argument(int index);  // 1..ArgumentCount(); 0 is the program; "" otherwise
 
 }  // namespace pn

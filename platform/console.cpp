@@ -1,8 +1,8 @@
 #include "platform/console.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace pn {
 

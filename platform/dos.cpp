@@ -83,8 +83,8 @@ std::string UpperText(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -101,7 +101,8 @@ bool IsDirectory(const fs::path& path) {
 }
 
 // The components of `path` below `root`, if root contains it (or is it).
-std::optional<std::vector<std::string>> ComponentsBelow(const fs::path& root, const fs::path& path) {
+std::optional<std::vector<std::string>> ComponentsBelow(const fs::path& root,
+                                                        const fs::path& path) {
   auto r = root.begin();
   auto p = path.begin();
   for (; r != root.end(); ++r, ++p) {
@@ -272,9 +273,10 @@ std::optional<HostFile> InspectHostFile(const fs::path& path) {
   HostFile file;
   file.directory = S_ISDIR(info.st_mode);
   file.regular = S_ISREG(info.st_mode);
-  file.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
-  file.size = static_cast<std::uint32_t>(
-      std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), std::numeric_limits<std::uint32_t>::max()));
+  file.readOnly =
+      (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  file.size = static_cast<std::uint32_t>(std::min<std::uintmax_t>(
+      static_cast<std::uintmax_t>(info.st_size), std::numeric_limits<std::uint32_t>::max()));
   return file;
 }
 
@@ -340,7 +342,8 @@ bool IsDosNameCharacter(char c) {
 bool IsDosName(std::string_view name) {
   const auto dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   if (base.empty() || base.size() > 8) return false;
   if (dot != std::string_view::npos && (extension.empty() || extension.size() > 3)) return false;
   return std::all_of(base.begin(), base.end(), IsDosNameCharacter) &&
@@ -509,7 +512,8 @@ bool ScopedFile::Close() {
 
 int OpenFileCount() {
   const auto& descriptors = Raw().descriptors;
-  return static_cast<int>(std::count_if(descriptors.begin(), descriptors.end(), [](int d) { return d >= 0; }));
+  return static_cast<int>(
+      std::count_if(descriptors.begin(), descriptors.end(), [](int d) { return d >= 0; }));
 }
 
 bool EraseFile(std::string_view name) {
@@ -527,7 +531,8 @@ bool CopyFile(std::string_view source, std::string_view target) {
   const auto to = Resolve(target, true);
   if (!to) return false;
   std::error_code error;
-  if (to->exists && fs::equivalent(from->host, to->host, error)) return Fail(IoResult::AccessDenied);
+  if (to->exists && fs::equivalent(from->host, to->host, error))
+    return Fail(IoResult::AccessDenied);
   struct stat info {};
   if (::stat(from->host.c_str(), &info) != 0) return Fail(FromErrno(errno));
 
@@ -550,7 +555,8 @@ bool FindFirst(std::string_view rawPattern, std::uint8_t attributes, DirectorySe
   search = DirectorySearch{};
   const std::string_view pattern = CutAtNul(rawPattern);
   std::size_t split = pattern.size();
-  while (split > 0 && !IsSeparator(pattern[split - 1]) && !(split == 2 && pattern[1] == ':')) --split;
+  while (split > 0 && !IsSeparator(pattern[split - 1]) && !(split == 2 && pattern[1] == ':'))
+    --split;
   const std::string_view namePattern = pattern.substr(split);
   if (namePattern.empty()) return Fail(IoResult::FileNotFound);
   // "" and "X:" stand for the current directory (of X).
@@ -566,7 +572,8 @@ bool FindFirst(std::string_view rawPattern, std::uint8_t attributes, DirectorySe
   };
   std::vector<HostEntry> entries;
   std::error_code error;
-  for (fs::directory_iterator it(directory->host, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(directory->host, error), end; !error && it != end;
+       it.increment(error)) {
     std::string hostName = it->path().filename().string();
     if (!IsDosName(hostName)) continue;
     std::string dosName = UpperText(hostName);
@@ -617,7 +624,9 @@ int DriveCount() {
   return 0;
 }
 
-bool DriveMapped(int drive) { return drive >= 1 && drive <= kDriveLetters && Dos().drives[drive].mapped; }
+bool DriveMapped(int drive) {
+  return drive >= 1 && drive <= kDriveLetters && Dos().drives[drive].mapped;
+}
 
 int SelectDrive(int drive) {
   if (DriveMapped(drive)) {
@@ -668,7 +677,8 @@ bool MakeDirectory(std::string_view path) {
   const std::string_view name = CutAtNul(path);
   int drive = state.currentDrive;
   if (name.size() >= 2 && name[1] == ':') drive = Upper(name[0]) - 'A' + 1;
-  if (!name.empty() && name.front() != '/' && DriveMapped(drive) && !IsDirectory(state.drives[drive].root)) {
+  if (!name.empty() && name.front() != '/' && DriveMapped(drive) &&
+      !IsDirectory(state.drives[drive].root)) {
     std::error_code error;
     fs::create_directories(state.drives[drive].root, error);
   }

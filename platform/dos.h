@@ -63,7 +63,7 @@ constexpr int kMaxOpenFiles = 20;
 
 std::optional<int> OpenForReading(std::string_view name);
 // Writing refuses a read-only file (AccessDenied), whoever runs the program.
-std::optional<int> CreateFile(std::string_view name);     // creates or empties
+std::optional<int> CreateFile(std::string_view name);        // creates or empties
 std::optional<int> OpenForAppending(std::string_view name);  // creates if missing
 // Reads up to buffer.size() bytes; bytesRead is 0 at the end of the file.
 bool ReadBlock(int handle, std::span<std::byte> buffer, std::size_t& bytesRead);
@@ -173,8 +173,8 @@ bool MakeDirectory(std::string_view path);
 std::optional<std::filesystem::path> HostPath(std::string_view name);
 
 // --- The drive table (start-up, tests).
-void InitialiseDrives();       // the defaults above; drops every earlier mapping
-void UnmapAllDrives();         // no drives at all; open files stay open
+void InitialiseDrives();  // the defaults above; drops every earlier mapping
+void UnmapAllDrives();    // no drives at all; open files stay open
 bool MapDrive(char letter, const std::filesystem::path& hostRoot);  // root "\"
 
 }  // namespace pn::dos

@@ -122,16 +122,24 @@ CsiParameters ParseParameters(std::string_view text) {
 // ESC [ n ~ (also rxvt's ^ $ @ endings for Ctrl, Shift and both).
 DecodedInput DecodeTildeKey(std::size_t length, int number) {
   switch (number) {
-    case 1: case 7: return Extended(length, key::kHome);
+    case 1:
+    case 7: return Extended(length, key::kHome);
     case 2: return Extended(length, key::kIns);
     case 3: return Extended(length, key::kDel);
-    case 4: case 8: return Extended(length, key::kEnd);
+    case 4:
+    case 8: return Extended(length, key::kEnd);
     case 5: return Extended(length, key::kPgUp);
     case 6: return Extended(length, key::kPgDn);
-    case 11: case 12: case 13: case 14: case 15:
-      return Extended(length, static_cast<std::uint8_t>(key::kF1 + number - 11));
-    case 17: case 18: case 19: case 20: case 21:
-      return Extended(length, static_cast<std::uint8_t>(key::kF6 + number - 17));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return Extended(length, static_cast<std::uint8_t>(key::kF1 + number - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return Extended(length, static_cast<std::uint8_t>(key::kF6 + number - 17));
     default: return Ignored(length);
   }
 }
@@ -140,14 +148,20 @@ DecodedInput DecodeTildeKey(std::size_t length, int number) {
 // without modifiers (which are dropped: Ctrl+Up is Up).
 DecodedInput DecodeFinalLetter(std::size_t length, std::uint8_t final) {
   switch (final) {
-    case 'A': case 'a': return Extended(length, key::kUp);
-    case 'B': case 'b': return Extended(length, key::kDown);
-    case 'C': case 'c': return Extended(length, key::kRight);
-    case 'D': case 'd': return Extended(length, key::kLeft);
+    case 'A':
+    case 'a': return Extended(length, key::kUp);
+    case 'B':
+    case 'b': return Extended(length, key::kDown);
+    case 'C':
+    case 'c': return Extended(length, key::kRight);
+    case 'D':
+    case 'd': return Extended(length, key::kLeft);
     case 'H': return Extended(length, key::kHome);
     case 'F': return Extended(length, key::kEnd);
-    case 'P': case 'Q': case 'R': case 'S':
-      return Extended(length, static_cast<std::uint8_t>(key::kF1 + final - 'P'));
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return Extended(length, static_cast<std::uint8_t>(key::kF1 + final - 'P'));
     default: return Ignored(length);
   }
 }
@@ -225,15 +239,15 @@ DecodedInput DecodeSs3(std::string_view bytes, bool moreMayCome) {
     return Extended(2, LetterScanCode('O'));
   }
   std::size_t i = 2;
-  while (i < bytes.size() && ((Byte(bytes, i) >= '0' && Byte(bytes, i) <= '9') ||
-                              Byte(bytes, i) == ';'))
+  while (i < bytes.size() &&
+         ((Byte(bytes, i) >= '0' && Byte(bytes, i) <= '9') || Byte(bytes, i) == ';'))
     ++i;  // modifiers, as some terminals send them here
   if (i == bytes.size()) return Unfinished(bytes.size(), moreMayCome);
   const std::uint8_t final = Byte(bytes, i);
   const std::size_t length = i + 1;
-  if (final == 'M') return Key(length, 13);         // keypad Enter
-  if (final == 'X') return Key(length, '=');        // keypad =
-  if (final >= 'j' && final <= 'y')                 // keypad * + , - . / 0..9
+  if (final == 'M') return Key(length, 13);   // keypad Enter
+  if (final == 'X') return Key(length, '=');  // keypad =
+  if (final >= 'j' && final <= 'y')           // keypad * + , - . / 0..9
     return Key(length, static_cast<std::uint8_t>(final - 0x40));
   if (final < 0x40 || final > 0x7E) return Ignored(i);
   return DecodeFinalLetter(length, final);
@@ -261,13 +275,12 @@ DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome,
   if (first == kEsc) return DecodeEscape(bytes, moreMayCome);
   if (first == options.backspaceByte) return Key(1, 8);
   if (first == 0x08 || first == 0x7F) return Key(1, 127);
-  if (first == 0x00) return Ignored(1);  // Ctrl+Space: no PC character
+  if (first == 0x00) return Ignored(1);    // Ctrl+Space: no PC character
   if (first < 0x80) return Key(1, first);  // characters, Enter (CR), Tab, Ctrl+letters
   return DecodeUtf8(bytes, 0, moreMayCome);
 }
 
-DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome,
-                       const KeyDecoderOptions& options) {
+DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome, const KeyDecoderOptions& options) {
   DecodedBatch batch;
   while (batch.consumed < bytes.size()) {
     const DecodedInput decoded = DecodeInput(bytes.substr(batch.consumed), moreMayCome, options);

@@ -32,10 +32,10 @@ class MemoryConsole : public Console {
   // Script.
   MemoryConsole& Key(std::uint8_t code, bool extended = false);
   MemoryConsole& Text(std::string_view characters);  // one key per character
-  MemoryConsole& Click(int column, int row);          // button down and up on one cell
+  MemoryConsole& Click(int column, int row);         // button down and up on one cell
   MemoryConsole& ButtonDown(int column, int row);
   MemoryConsole& ButtonUp(int column, int row);
-  MemoryConsole& Then(Check check);                   // runs when the program next waits
+  MemoryConsole& Then(Check check);  // runs when the program next waits
   MemoryConsole& TypeAhead(std::uint8_t code, bool extended = false);
   bool ScriptDone() const { return script_.empty(); }
 

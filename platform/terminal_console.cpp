@@ -34,13 +34,13 @@ struct Mode {
 };
 
 constexpr Mode kModes[] = {
-    {"\x1b[?1049h", "\x1b[?1049l"},                         // alternate screen
-    {"\x1b[?7l", "\x1b[?7h"},                               // no autowrap: writes stop at the edge
-    {"\x1b[?25l", "\x1b[?25h"},                             // cursor hidden until a field shows it
+    {"\x1b[?1049h", "\x1b[?1049l"},                        // alternate screen
+    {"\x1b[?7l", "\x1b[?7h"},                              // no autowrap: writes stop at the edge
+    {"\x1b[?25l", "\x1b[?25h"},                            // cursor hidden until a field shows it
     {"\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},  // button press and release, SGR form
-    {"\x1b[?1036h", "\x1b[?1036l"},                         // xterm: Alt+key as ESC and the key
-    {"", "\x1b[0 q"},                                       // the user's cursor shape back
-    {"", "\x1b[0m"},                                        // the user's colours back
+    {"\x1b[?1036h", "\x1b[?1036l"},                        // xterm: Alt+key as ESC and the key
+    {"", "\x1b[0 q"},                                      // the user's cursor shape back
+    {"", "\x1b[0m"},                                       // the user's colours back
 };
 constexpr int kModeCount = sizeof kModes / sizeof kModes[0];
 
@@ -63,7 +63,7 @@ struct Session {
   // The modes switched on, in order; restoring undoes them backwards.
   volatile sig_atomic_t rawInput = 0;
   volatile sig_atomic_t modesOn = 0;
-  struct sigaction previous[kHandledSignalCount]{};
+  struct sigaction previous[kHandledSignalCount] {};
   int handled[kHandledSignalCount]{};
   int handledCount = 0;
 };
@@ -124,7 +124,7 @@ void OnFatalSignal(int signalNumber) {
 }
 
 struct sigaction ActionOf(void (*handler)(int), int flags) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
@@ -142,7 +142,8 @@ void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
 void OnCrash(int signalNumber, siginfo_t* info, void*) {
   RestoreTerminal();
   for (int i = 0; i < session.handledCount; ++i)
-    if (session.handled[i] == signalNumber) ::sigaction(signalNumber, &session.previous[i], nullptr);
+    if (session.handled[i] == signalNumber)
+      ::sigaction(signalNumber, &session.previous[i], nullptr);
   if (info == nullptr || info->si_code <= 0) ::raise(signalNumber);
 }
 
@@ -176,7 +177,7 @@ void OnResize(int) {
 // Takes over a signal unless it was ignored when the program started (as
 // under nohup), remembering the previous action for when the console closes.
 void TakeOver(int signalNumber, const struct sigaction& action) {
-  struct sigaction previous{};
+  struct sigaction previous {};
   ::sigaction(signalNumber, nullptr, &previous);
   if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) return;
   session.handled[session.handledCount] = signalNumber;
@@ -192,7 +193,7 @@ void TakeOver(int signalNumber, void (*handler)(int), int flags) {
 void InstallSignalHandlers() {
   session.handledCount = 0;
   for (int signalNumber : kFatalSignals) TakeOver(signalNumber, OnFatalSignal, SA_RESETHAND);
-  struct sigaction crash{};
+  struct sigaction crash {};
   crash.sa_sigaction = OnCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_SIGINFO | SA_NODEFER;
@@ -230,8 +231,7 @@ termios RawMode(const termios& saved) {
 // The terminal is UTF-8 from now on. Numbers keep the C form, so that
 // reading and writing them never depends on the user's locale.
 void SetUpUtf8Locale() {
-  if (std::setlocale(LC_ALL, "") == nullptr ||
-      std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+  if (std::setlocale(LC_ALL, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
     std::setlocale(LC_ALL, "C.UTF-8");
   std::setlocale(LC_NUMERIC, "C");
 }
@@ -389,8 +389,8 @@ void TerminalConsole::Decode(bool moreMayCome) {
   if (terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows) return;
   for (const InputEvent& event : batch.events) {
     const bool onScreen = event.kind == InputEvent::Kind::Key ||
-                          (event.column >= 1 && event.column <= kScreenColumns &&
-                           event.row >= 1 && event.row <= kScreenRows);
+                          (event.column >= 1 && event.column <= kScreenColumns && event.row >= 1 &&
+                           event.row <= kScreenRows);
     if (onScreen) events_.push_back(event);
   }
 }
@@ -410,8 +410,7 @@ void TerminalConsole::ReadInput(std::chrono::milliseconds timeout) {
       TerminalLost();
     }
   }
-  if (!input_.empty())
-    Decode(std::chrono::steady_clock::now() - lastInput_ < kEscapeTimeout);
+  if (!input_.empty()) Decode(std::chrono::steady_clock::now() - lastInput_ < kEscapeTimeout);
 }
 
 bool TerminalConsole::EventWaiting() {

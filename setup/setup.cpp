@@ -5,11 +5,11 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
+#include "ui/directories.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
-#include "ui/directories.h"
 
 namespace pn {
 
@@ -172,7 +172,8 @@ bool CopyFiles(const CopyJob& job) {
 
   bool ok = false;
   SelectDrive(setup.driveLetter.chars[0], ok);
-  if (ok) ok = EnterOrMake(job.program ? setup.programDirectory.view() : setup.dataDirectory.view());
+  if (ok)
+    ok = EnterOrMake(job.program ? setup.programDirectory.view() : setup.dataDirectory.view());
   if (ok && job.show) {
     CopyInto(drive, job.source);
     if (job.program) {
@@ -265,7 +266,9 @@ void editSettings() {
   writeConfiguration();
 }
 
-bool copyProgramFiles(std::string_view source, bool show) { return CopyFiles({source, show, true}); }
+bool copyProgramFiles(std::string_view source, bool show) {
+  return CopyFiles({source, show, true});
+}
 
 bool copyDataFiles(std::string_view source, bool show) { return CopyFiles({source, show, false}); }
 

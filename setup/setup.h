@@ -17,12 +17,12 @@ struct SetupState {
   char startDrive = 'C';
   Text<65> startDirectory;  // with a leading backslash
   bool color = true;
-  Text<1> driveLetter;          // the target drive
-  Text<36> programDirectory;    // without a drive
+  Text<1> driveLetter;        // the target drive
+  Text<36> programDirectory;  // without a drive
   Text<36> dataDirectory;
-  Text<65> programPath;         // drive, ":" and directory
+  Text<65> programPath;  // drive, ":" and directory
   Text<65> dataPath;
-  Text<9> colorText;            // "YES" or "NO " while the settings are edited
+  Text<9> colorText;  // "YES" or "NO " while the settings are edited
 };
 SetupState& SetupValues();
 

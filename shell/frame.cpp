@@ -51,7 +51,8 @@ void WriteCentred(int row, std::string_view text) {
 
 // Writes lines one below the other, from (column, firstRow).
 void WriteLines(int column, int firstRow, std::span<const std::string_view> lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) WriteAt(column, firstRow + static_cast<int>(i), lines[i]);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    WriteAt(column, firstRow + static_cast<int>(i), lines[i]);
 }
 
 void FillShade(int x1, int y1, int x2, int y2, char shade) {
@@ -130,9 +131,7 @@ void DrawButton(int column, int row, char kind) {
   }
 }
 
-void ShowCompleteButton() {
-  DrawButton(74 - currentPanel.leftColumn, currentPanel.topRow, 'C');
-}
+void ShowCompleteButton() { DrawButton(74 - currentPanel.leftColumn, currentPanel.topRow, 'C'); }
 
 void EraseCompleteButton() {
   SetColors(kWhite, Level(currentPanel.level).background);
@@ -159,9 +158,9 @@ void ShowHelpBox(int topic) {
   SaveScreen();
 
   static constexpr std::array<std::string_view, 10> kKeyLines = {
-      "F1  : Help",           "F2  : Edit",         "F3  : Exit",
-      "F4  : Insert Items",   "F5  : Alternate View", "F6  : Delete Selected Item",
-      "F7  : Previous Item",  "F8  : Next Item",    "F9  : Sort",
+      "F1  : Help",          "F2  : Edit",           "F3  : Exit",
+      "F4  : Insert Items",  "F5  : Alternate View", "F6  : Delete Selected Item",
+      "F7  : Previous Item", "F8  : Next Item",      "F9  : Sort",
       "F10 : Complete"};
   SetColors(kYellow, kBlue);
   ClearRegion(1, 1, 30, 12);
@@ -196,8 +195,8 @@ std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::str
   WriteCentred(14, line3);
   std::uint8_t code = ReadKey();
   const InputState& input = Input();
-  if (input.mouseClick && input.mouseRow >= 11 && input.mouseRow <= 15 &&
-      input.mouseColumn >= 20 && input.mouseColumn <= 60)
+  if (input.mouseClick && input.mouseRow >= 11 && input.mouseRow <= 15 && input.mouseColumn >= 20 &&
+      input.mouseColumn <= 60)
     code = 'Y';
   RestoreScreen();
   return code;
@@ -212,19 +211,18 @@ void ShowNotAvailable() {
   ClearRegion(1, 1, 33, 18);
   DrawFrame(1, 1, 33, 18);
   WriteAt(3, 2, " ** Feature is not available ");
-  static constexpr std::array<std::string_view, 12> kNotice = {
-      "",
-      "This command belongs to the",
-      "full edition of Pondera.",
-      "",
-      "Pondette, the edition you are",
-      "using, opens and evaluates",
-      "models and gives advice, but",
-      "does not save, print or",
-      "export them.",
-      "",
-      "Models made with the full",
-      "edition open here as they are."};
+  static constexpr std::array<std::string_view, 12> kNotice = {"",
+                                                               "This command belongs to the",
+                                                               "full edition of Pondera.",
+                                                               "",
+                                                               "Pondette, the edition you are",
+                                                               "using, opens and evaluates",
+                                                               "models and gives advice, but",
+                                                               "does not save, print or",
+                                                               "export them.",
+                                                               "",
+                                                               "Models made with the full",
+                                                               "edition open here as they are."};
   WriteLines(3, 4, kNotice);
   WriteAt(3, 17, "  press any key to continue");
   ReadKey();

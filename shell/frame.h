@@ -35,7 +35,7 @@ void DrawScreenTitle(int leftColumn, int topRow, std::string_view title, int lev
 
 // Button kinds: 'P' PREV, 'N' NEXT, 'C' COMPLETE, 'I' INDEX.
 void DrawButton(int column, int row, char kind);
-void ShowCompleteButton();   // on the current panel
+void ShowCompleteButton();  // on the current panel
 void EraseCompleteButton();
 // True when the last mouse click hit the COMPLETE button of the current panel.
 bool ClickedCompleteButton();

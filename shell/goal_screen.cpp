@@ -77,7 +77,9 @@ void RemoveGoalLine(GoalLine* removed) {
   }
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 // The goal-line editor: a list box over the goal lines, each row edited in
 // place when the cursor reaches it.
@@ -88,9 +90,9 @@ class GoalLineEditor {
     InitList(box_.rows);
     InitList(box_.values);
     InitListBox(box_, kGoalLeft, kGoalTop, kGoalRight, kGoalBottom);
-    SetListProcs(box_, DefaultDrawRows, [this](ListBox&, int column, int row) {
-      return EditRow(column, row);
-    }, box_.edit);
+    SetListProcs(
+        box_, DefaultDrawRows,
+        [this](ListBox&, int column, int row) { return EditRow(column, row); }, box_.edit);
     box_.showThumb = true;
     Rebuild();
   }
@@ -221,10 +223,8 @@ class GoalLineEditor {
 
   void MoveDown() {
     carriedColumn_ = 0;
-    if (box_.cursor + 1 < box_.pageRows)
-      ++box_.cursor;
-    else
-      ++box_.top;
+    if (box_.cursor + 1 < box_.pageRows) ++box_.cursor;
+    else ++box_.top;
   }
 
   // The list box's key procedure: the row under the cursor becomes an entry
@@ -237,9 +237,8 @@ class GoalLineEditor {
     const std::uint8_t code = TextField(line->text, kGoalWidth, column, row);
     // Carried to the next row, but never past the last position (Right off a
     // full line ends the field one column beyond it).
-    carriedColumn_ = Input().extended && !Input().mouseClick
-                         ? std::min(Entry().endPosition, kGoalWidth - 1)
-                         : 0;
+    carriedColumn_ =
+        Input().extended && !Input().mouseClick ? std::min(Entry().endPosition, kGoalWidth - 1) : 0;
     MoveCurrent(box_.rows, 0);
     MoveCurrent(box_.rows, Selected());
     SetRow(box_.rows, line->text.chars, sizeof line->text.chars);

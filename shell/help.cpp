@@ -196,13 +196,12 @@ void DrawPageLines(HelpPage& page, RowList& rows, int x1, int y1, int x2, int y2
     const int visible = std::min<int>(link->length, x2 - column + 1);
     if (visible <= 0) continue;
     const int y = y1 + page.IndexOf(link->row) - page.box.top;
-    if (link->selected)
-      SetColors(page.background, kLightGrey);
-    else
-      SetColors(kWhite, page.background);
+    if (link->selected) SetColors(page.background, kLightGrey);
+    else SetColors(kWhite, page.background);
     const std::string_view lineText = RowString(*link->row);
-    WriteAt(column, y, lineText.substr(std::min<std::size_t>(link->column, lineText.size()),
-                                       static_cast<std::size_t>(visible)));
+    WriteAt(column, y,
+            lineText.substr(std::min<std::size_t>(link->column, lineText.size()),
+                            static_cast<std::size_t>(visible)));
     page.hits.push_back({column, y, visible, link});
   }
 
@@ -289,8 +288,8 @@ std::uint8_t ReadPageKey(HelpPage& page) {
 // Shows one file; returns Esc, Enter (followed: `next` holds the link's file
 // and caption), F1 or kHelpBack.
 std::uint8_t ShowHelpPage(int x1, int y1, int x2, int y2, std::string_view title,
-                          std::uint8_t background, std::uint8_t foreground,
-                          std::string_view file, HelpEntry& next) {
+                          std::uint8_t background, std::uint8_t foreground, std::string_view file,
+                          HelpEntry& next) {
   HelpPage page;
   page.x1 = x1, page.y1 = y1, page.x2 = x2, page.y2 = y2;
   page.foreground = foreground;

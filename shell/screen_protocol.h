@@ -16,9 +16,9 @@ namespace pn {
 // named ones; every other result sends the next pass to the menu bar (or to
 // the command of an Alt menu hot key).
 namespace screen_result {
-constexpr std::uint8_t kNone = 1;           // set by the loop before each screen
-constexpr std::uint8_t kMenuBarClick = 3;   // a click on the menu bar row
-constexpr std::uint8_t kComplete = 4;       // F10 or COMPLETE: on to the next step
+constexpr std::uint8_t kNone = 1;             // set by the loop before each screen
+constexpr std::uint8_t kMenuBarClick = 3;     // a click on the menu bar row
+constexpr std::uint8_t kComplete = 4;         // F10 or COMPLETE: on to the next step
 constexpr std::uint8_t kOtherDataView = '>';  // F5 on a data screen or the choice list
 constexpr std::uint8_t kNotAvailable = '?';   // the "not available" notice next
 constexpr std::uint8_t kEscape = key::kEsc;   // Esc: back to the menu bar
@@ -39,8 +39,8 @@ constexpr int kGoalLines = 65;
 constexpr int kNoChoices = 57;
 constexpr int kChoices = 65;
 constexpr int kNoFactors = 58;
-constexpr int kFactors = 66;             // also the factor list's name column
-constexpr int kFactorImportance = 59;    // the factor list's importance column
+constexpr int kFactors = 66;           // also the factor list's name column
+constexpr int kFactorImportance = 59;  // the factor list's importance column
 constexpr int kFactorDetails = 60;
 constexpr int kDataByChoices = 62;
 constexpr int kDataByFactors = 63;
@@ -63,12 +63,12 @@ constexpr int kSortPullDownPosition = 50;
 // Help topics, for the function-key help box (the viewer maps each to its
 // page file; any other number shows the index).
 namespace help_topic {
-constexpr int kIndex = 0;          // the menu bar: H, Alt+H, F1
-constexpr int kUnused = 1;         // a page no screen of this edition asks for
-constexpr int kGoal = 2;           // the goal screen and its goal-line editor
+constexpr int kIndex = 0;   // the menu bar: H, Alt+H, F1
+constexpr int kUnused = 1;  // a page no screen of this edition asks for
+constexpr int kGoal = 2;    // the goal screen and its goal-line editor
 constexpr int kFactorDetails = 3;
 constexpr int kFactorList = 4;
-constexpr int kData = 5;           // both data screens
+constexpr int kData = 5;            // both data screens
 constexpr int kScoreBreakdown = 6;  // the detail views of the evaluation screen
 constexpr int kEvaluation = 7;
 constexpr int kChoiceList = 8;

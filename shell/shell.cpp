@@ -209,8 +209,7 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
       RunScreen(shell, screens.drawFactors,
                 OpenModel().factors != nullptr ? prompt::kFactors : prompt::kNoFactors,
                 screens.runFactors, shell.openDetails);
-      if (shell.screenResult == screen_result::kComplete)
-        shell.state = ScreenState::NotAvailable;
+      if (shell.screenResult == screen_result::kComplete) shell.state = ScreenState::NotAvailable;
       break;
     case ScreenState::DataByFactors:
       RunDataScreen(shell, screens.drawDataByFactors, prompt::kDataByFactors,
@@ -238,9 +237,7 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
       shell.screenResult = screen_result::kComplete;
       shell.state = ScreenState::Choices;
       break;
-    case ScreenState::PrintMenu:
-      PrintMenu(screens);
-      break;
+    case ScreenState::PrintMenu: PrintMenu(screens); break;
     default:  // Idle, and the values that are never assigned
       break;
   }
@@ -257,9 +254,8 @@ void ShowMissingMenuFile() {
 
 void AskToQuit(ShellState& shell, const ShellScreens& screens) {
   if (!screens.messageBox) return;
-  std::uint8_t answer =
-      screens.messageBox("Your work will be lost unless", "you save before quitting!",
-                         "Quit Pondera Y/N?");
+  std::uint8_t answer = screens.messageBox("Your work will be lost unless",
+                                           "you save before quitting!", "Quit Pondera Y/N?");
   // The box reports a click inside it as "Y"; only a typed Y confirms.
   if ((answer == 'Y' || answer == 'y') && !Input().mouseClick) {
     shell.quitRequested = true;

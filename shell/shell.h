@@ -35,10 +35,10 @@ struct ShellState {
   std::uint8_t command = 0;
   Text<41> barEntries;
   ScreenState state = ScreenState::Starting;
-  bool viewJump = false;      // the next data screen opens on viewJumpCode
+  bool viewJump = false;  // the next data screen opens on viewJumpCode
   Text<3> viewJumpCode;
   bool quitRequested = false;
-  bool openDetails = false;   // the Factors screen opens the first factor's details
+  bool openDetails = false;  // the Factors screen opens the first factor's details
 };
 
 // Every procedure the loop calls. A screen that is absent (an empty function)

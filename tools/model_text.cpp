@@ -46,13 +46,15 @@ std::string Lower(std::string_view text) {
 // Reals are read as the program reads typed numbers (truncating).
 float Number(std::string_view text) {
   float value = 0.0f;
-  if (text.empty() || !TextToReal(text, value)) throw SourceError("not a number: \"" + std::string(text) + "\"");
+  if (text.empty() || !TextToReal(text, value))
+    throw SourceError("not a number: \"" + std::string(text) + "\"");
   return value;
 }
 
 void CheckFits(std::string_view text, std::size_t capacity, const char* what) {
   if (text.size() > capacity) {
-    throw SourceError(std::string(what) + " longer than " + std::to_string(capacity) + " characters");
+    throw SourceError(std::string(what) + " longer than " + std::to_string(capacity) +
+                      " characters");
   }
 }
 
@@ -75,12 +77,15 @@ float Rating(FactorType type, std::string_view word) {
   const std::string w = Lower(word);
   if (IsScale1(type)) {
     const char* words[] = {"n/a", "low", "medium", "high"};
-    for (int i = 0; i < 4; ++i) if (w == words[i]) return static_cast<float>(i);
-    throw SourceError("scale 1 rating must be n/a, Low, Medium or High: \"" + std::string(word) + "\"");
+    for (int i = 0; i < 4; ++i)
+      if (w == words[i]) return static_cast<float>(i);
+    throw SourceError("scale 1 rating must be n/a, Low, Medium or High: \"" + std::string(word) +
+                      "\"");
   }
   if (IsScale2(type)) {
     const char* words[] = {"n/a", "very poor", "poor", "fair", "good", "very good"};
-    for (int i = 0; i < 6; ++i) if (w == words[i]) return static_cast<float>(i);
+    for (int i = 0; i < 6; ++i)
+      if (w == words[i]) return static_cast<float>(i);
     throw SourceError("scale 2 rating must be n/a, Very Poor, Poor, Fair, Good or Very Good: \"" +
                       std::string(word) + "\"");
   }
@@ -125,7 +130,8 @@ class SourceReader {
     if (!name_.empty()) throw SourceError("a second \"model\" line");
     if (rest.empty() || rest.size() > 8) throw SourceError("a model name has 1 to 8 characters");
     for (char c : rest) {
-      if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c))) {
+      if (!std::isupper(static_cast<unsigned char>(c)) &&
+          !std::isdigit(static_cast<unsigned char>(c))) {
         throw SourceError("a model name is capitals and digits (it is the file name)");
       }
     }
@@ -166,25 +172,32 @@ class SourceReader {
     for (const TypeInfo& t : kTypes) {
       if (Lower(fields[1]) == Lower(t.name)) type = &t;
     }
-    if (type == nullptr) throw SourceError("unknown factor type \"" + std::string(fields[1]) + "\"");
+    if (type == nullptr)
+      throw SourceError("unknown factor type \"" + std::string(fields[1]) + "\"");
     settings.type = type->type;
     settings.importance = Number(fields[2]);
-    if (settings.importance < 0 || settings.importance > 100) throw SourceError("importance is 0 to 100");
+    if (settings.importance < 0 || settings.importance > 100)
+      throw SourceError("importance is 0 to 100");
 
     // The limits the factor editor keeps for each type.
-    if (IsScale1(settings.type)) settings.limited = true, settings.maxLimit = 3, settings.minLimit = 1;
-    if (IsScale2(settings.type)) settings.limited = true, settings.maxLimit = 5, settings.minLimit = 1;
-    if (IsYesNo(settings.type)) settings.limited = true, settings.maxLimit = 1, settings.minLimit = 0;
+    if (IsScale1(settings.type))
+      settings.limited = true, settings.maxLimit = 3, settings.minLimit = 1;
+    if (IsScale2(settings.type))
+      settings.limited = true, settings.maxLimit = 5, settings.minLimit = 1;
+    if (IsYesNo(settings.type))
+      settings.limited = true, settings.maxLimit = 1, settings.minLimit = 0;
     bool optimalSet = false;
     for (std::size_t i = 3; i < fields.size(); ++i) {
       const auto words = SplitFields(fields[i], ' ');
       const std::string keyword = Lower(words[0]);
       if (keyword == "limits" && words.size() == 4 && Lower(words[2]) == "to" &&
-          (settings.type == FactorType::HV || settings.type == FactorType::LV || settings.type == FactorType::OV)) {
+          (settings.type == FactorType::HV || settings.type == FactorType::LV ||
+           settings.type == FactorType::OV)) {
         settings.limited = true;
         settings.minLimit = Number(words[1]);
         settings.maxLimit = Number(words[3]);
-        if (settings.minLimit == 0 && settings.maxLimit == 0) throw SourceError("limits 0 to 0 mean not limited");
+        if (settings.minLimit == 0 && settings.maxLimit == 0)
+          throw SourceError("limits 0 to 0 mean not limited");
       } else if (keyword == "optimal" && words.size() == 2 && settings.type == FactorType::OV) {
         settings.optimalValue = Number(words[1]);
         optimalSet = true;
@@ -192,7 +205,8 @@ class SourceReader {
         // The answer that eliminates: the one that is not best.
         const bool yesNo = settings.type == FactorType::YN;
         if (Lower(words[1]) != (yesNo ? "no" : "yes")) {
-          throw SourceError(yesNo ? "a YN factor can only \"eliminate no\"" : "an NY factor can only \"eliminate yes\"");
+          throw SourceError(yesNo ? "a YN factor can only \"eliminate no\""
+                                  : "an NY factor can only \"eliminate yes\"");
         }
         settings.maxLimit = yesNo ? 1.0f : 0.0f;
         settings.minLimit = settings.maxLimit;
@@ -213,7 +227,8 @@ class SourceReader {
     CheckFits(rest, 25, "a choice name");
     if (rest.empty()) throw SourceError("a choice needs a name");
     for (char c : rest) {
-      if (std::islower(static_cast<unsigned char>(c))) throw SourceError("choice names are entered in capitals");
+      if (std::islower(static_cast<unsigned char>(c)))
+        throw SourceError("choice names are entered in capitals");
     }
     current_ = AddChoice(choices, NthCode(choiceCount_++, 'A'), rest);
     if (current_ == nullptr) throw SourceError("out of memory");
@@ -225,14 +240,17 @@ class SourceReader {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) throw SourceError("a value line is <factor>: <value>");
     const auto found = factorIndex_.find(Lower(Trim(line.substr(0, colon))));
-    if (found == factorIndex_.end()) throw SourceError("no factor \"" + std::string(Trim(line.substr(0, colon))) + "\"");
+    if (found == factorIndex_.end())
+      throw SourceError("no factor \"" + std::string(Trim(line.substr(0, colon))) + "\"");
     const Factor& factor = *found->second;
-    if (FindCell(*current_, factor.code) != nullptr) throw SourceError("a second value for one factor");
+    if (FindCell(*current_, factor.code) != nullptr)
+      throw SourceError("a second value for one factor");
     const std::string_view value = Trim(line.substr(colon + 1));
     const auto to = Lower(value).find(" to ");
     float low = Rating(factor.type, Trim(value.substr(0, to)));
     float high = to == std::string::npos ? low : Rating(factor.type, Trim(value.substr(to + 4)));
-    if (to != std::string::npos && IsYesNo(factor.type)) throw SourceError("a yes/no answer is not a range");
+    if (to != std::string::npos && IsYesNo(factor.type))
+      throw SourceError("a yes/no answer is not a range");
     if (AddCell(*current_, std::string_view(factor.code.chars, 3), high, low) == nullptr) {
       throw SourceError("out of memory");
     }
@@ -279,8 +297,8 @@ namespace {
 std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
 
 // Names the first block in which two file images differ.
-std::string FirstDifference(const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& text,
-                            const ModelFileHeader& counts) {
+std::string FirstDifference(const std::vector<std::uint8_t>& file,
+                            const std::vector<std::uint8_t>& text, const ModelFileHeader& counts) {
   struct Section {
     const char* what;
     std::size_t size;
@@ -310,7 +328,8 @@ std::string FirstDifference(const std::vector<std::uint8_t>& file, const std::ve
   return "the length of the file";
 }
 
-void WriteText(const Model& model, const ChoiceSet& choices, std::ostream& out, std::vector<std::string>& notes) {
+void WriteText(const Model& model, const ChoiceSet& choices, std::ostream& out,
+               std::vector<std::string>& notes) {
   out << "model    " << Trimmed(model.name.view()) << "\n";
   if (!model.title.view().empty()) out << "title    " << model.title.view() << "\n";
   for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next) {
@@ -323,14 +342,15 @@ void WriteText(const Model& model, const ChoiceSet& choices, std::ostream& out, 
     const char* type = FactorTypeName(factor->type);
     const std::string name = Trimmed(factor->name.view());
     if (type == nullptr) {
-      notes.push_back("factor \"" + name + "\" has type " + std::to_string(static_cast<int>(factor->type)) +
+      notes.push_back("factor \"" + name + "\" has type " +
+                      std::to_string(static_cast<int>(factor->type)) +
                       ", which the text has no name for; it and its values are left out");
       out << "# factor " << name << " (type " << static_cast<int>(factor->type) << ") left out\n";
       continue;
     }
     out << "factor   " << name << " | " << type << " | " << RealText(factor->importance);
-    const bool numeric =
-        factor->type == FactorType::HV || factor->type == FactorType::LV || factor->type == FactorType::OV;
+    const bool numeric = factor->type == FactorType::HV || factor->type == FactorType::LV ||
+                         factor->type == FactorType::OV;
     if (numeric && factor->limited != 0) {
       out << " | limits " << RealText(factor->minLimit) << " to " << RealText(factor->maxLimit);
     }
@@ -348,14 +368,16 @@ void WriteText(const Model& model, const ChoiceSet& choices, std::ostream& out, 
     for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next) {
       const auto found = written.find(CodeKey(cell->factorCode));
       if (found == written.end()) {
-        notes.push_back("a value of choice \"" + choiceName + "\" names no factor that the text holds; it is left out");
+        notes.push_back("a value of choice \"" + choiceName +
+                        "\" names no factor that the text holds; it is left out");
         continue;
       }
       const Factor& factor = *found->second;
       const std::string low = ValueEndText(factor.type, cell->low);
       const std::string high = ValueEndText(factor.type, cell->high);
       if (low.empty() || high.empty()) {
-        notes.push_back("the value of choice \"" + choiceName + "\" on \"" + Trimmed(factor.name.view()) +
+        notes.push_back("the value of choice \"" + choiceName + "\" on \"" +
+                        Trimmed(factor.name.view()) +
                         "\" is not one its factor's type can hold; it is left out");
         continue;
       }
@@ -411,7 +433,8 @@ bool CompileModelText(std::istream& text, Model& model, ChoiceSet& choices, std:
   return true;
 }
 
-std::vector<std::string> DumpModelText(const Model& model, const ChoiceSet& choices, std::ostream& out) {
+std::vector<std::string> DumpModelText(const Model& model, const ChoiceSet& choices,
+                                       std::ostream& out) {
   std::vector<std::string> notes;
   std::ostringstream text;
   WriteText(model, choices, text, notes);
@@ -424,12 +447,16 @@ std::vector<std::string> DumpModelText(const Model& model, const ChoiceSet& choi
   std::istringstream back(text.str());
   std::vector<std::uint8_t> original, rebuilt;
   if (!CompileModelText(back, compiled, compiledChoices, name, error)) {
-    notes.push_back("the text does not compile back (line " + std::to_string(error.line) + ": " + error.message + ")");
-  } else if (!EncodeModelFile(model, choices, original) || !EncodeModelFile(compiled, compiledChoices, rebuilt)) {
+    notes.push_back("the text does not compile back (line " + std::to_string(error.line) + ": " +
+                    error.message + ")");
+  } else if (!EncodeModelFile(model, choices, original) ||
+             !EncodeModelFile(compiled, compiledChoices, rebuilt)) {
     notes.push_back("the model holds more records than a model file can");
   } else if (original != rebuilt) {
     ModelFileHeader counts;
-    DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader>(original.data(), file_layout::kHeader), counts);
+    DecodeHeader(
+        std::span<const std::uint8_t, file_layout::kHeader>(original.data(), file_layout::kHeader),
+        counts);
     notes.push_back("compiled again, the text gives a different file from " +
                     FirstDifference(original, rebuilt, counts) + " on");
   }

@@ -84,7 +84,8 @@ std::string NthCode(std::size_t n, char first) {
 bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet& choices) {
   std::vector<std::uint8_t> image;
   if (!EncodeModelFile(model, choices, image)) return false;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                       &std::fclose);
   if (!file) return false;
   const bool written = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
   return std::fclose(file.release()) == 0 && written;
@@ -172,8 +173,7 @@ void GenerateModel(Model& model, ChoiceSet& choices, std::size_t choiceCount,
       case FactorType::NY:
         factor->maxLimit = 1.0f, factor->minLimit = 0.0f, factor->limited = 1;
         break;
-      default:
-        break;
+      default: break;
     }
     factors.push_back(factor);
   }

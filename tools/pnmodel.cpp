@@ -74,7 +74,8 @@ int Dump(const std::string& file) {
 int main(int argc, char** argv) {
   pn::UseTruncatingArithmetic();
   const std::string_view command = argc > 1 ? argv[1] : "";
-  if (command == "compile" && argc == 5 && std::string_view(argv[3]) == "-o") return pn::Compile(argv[2], argv[4]);
+  if (command == "compile" && argc == 5 && std::string_view(argv[3]) == "-o")
+    return pn::Compile(argv[2], argv[4]);
   if (command == "dump" && argc == 3) return pn::Dump(argv[2]);
   std::fputs(pn::kUsage, stderr);
   return 2;

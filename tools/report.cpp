@@ -59,8 +59,7 @@ std::string LimitsText(const Factor& factor) {
     case FactorType::NY:
       if (factor.maxLimit != factor.minLimit) return "none";
       return factor.type == FactorType::YN ? "No eliminates" : "Yes eliminates";
-    default:
-      return "";
+    default: return "";
   }
 }
 
@@ -88,7 +87,8 @@ std::vector<const Factor*> EliminatingFactors(const Model& model, const Choice& 
   for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
     const DataCell* cell = FindCell(choice, factor->code);
     float high = 0.0f, low = 0.0f;
-    if (cell != nullptr && FindFactor(model, cell->factorCode) == factor && scoreCell(factor, *cell, high, low)) {
+    if (cell != nullptr && FindFactor(model, cell->factorCode) == factor &&
+        scoreCell(factor, *cell, high, low)) {
       found.push_back(factor);
     }
   }
@@ -129,11 +129,13 @@ std::string SensitivityText(const WeightSensitivity& item) {
   if (!item.raisedTo && !item.loweredTo) return "no importance from 0 to 100 changes the leader";
   std::string text;
   if (item.raisedTo) {
-    text = "raised to " + std::to_string(*item.raisedTo) + ", " + ChoiceName(item.leaderRaised) + " leads";
+    text = "raised to " + std::to_string(*item.raisedTo) + ", " + ChoiceName(item.leaderRaised) +
+           " leads";
   }
   if (item.loweredTo) {
     if (!text.empty()) text += "; ";
-    text += "lowered to " + std::to_string(*item.loweredTo) + ", " + ChoiceName(item.leaderLowered) + " leads";
+    text += "lowered to " + std::to_string(*item.loweredTo) + ", " +
+            ChoiceName(item.leaderLowered) + " leads";
   }
   return text;
 }
@@ -154,7 +156,8 @@ void WriteTable(std::ostream& out, const Table& table, bool markdown) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       std::string cell = row[i];
       if (markdown) {
-        for (std::size_t at = cell.find('|'); at != std::string::npos; at = cell.find('|', at + 2)) {
+        for (std::size_t at = cell.find('|'); at != std::string::npos;
+             at = cell.find('|', at + 2)) {
           cell.insert(at, "\\");
         }
         line += " " + cell + " |";
@@ -179,7 +182,8 @@ Table FactorTable(const Record& record) {
   Table table{{"Code", "Factor", "Importance", "Type", "Limits", "Optimal"}};
   for (const Factor* f = record.model->factors; f != nullptr; f = f->next) {
     const char* type = FactorTypeName(f->type);
-    table.push_back({CodeText(f->code), Trimmed(f->name.view()), RealText(f->importance), type ? type : "?", LimitsText(*f),
+    table.push_back({CodeText(f->code), Trimmed(f->name.view()), RealText(f->importance),
+                     type ? type : "?", LimitsText(*f),
                      f->type == FactorType::OV ? RealText(f->optimalValue) : ""});
   }
   return table;
@@ -207,7 +211,8 @@ Table RankingTable(const Record& record) {
   for (const RankedChoice& entry : record.ranking) {
     const long double average = (static_cast<long double>(entry.high) + entry.low) / 2;
     table.push_back({std::to_string(++rank), ChoiceName(entry.choice), Score(entry.high),
-                     Score(static_cast<float>(average)), Score(entry.low), entry.eliminated ? "yes" : ""});
+                     Score(static_cast<float>(average)), Score(entry.low),
+                     entry.eliminated ? "yes" : ""});
   }
   return table;
 }
@@ -255,8 +260,8 @@ void WriteReadable(const Record& record, std::ostream& out, bool markdown) {
   WriteTable(out, DataTable(record), markdown);
   heading("Ranking");
   WriteTable(out, RankingTable(record), markdown);
-  out << (markdown ? "\n" : "\n  ") << "Leader (the highest high score not eliminated): " << ChoiceName(record.leader)
-      << "\n";
+  out << (markdown ? "\n" : "\n  ")
+      << "Leader (the highest high score not eliminated): " << ChoiceName(record.leader) << "\n";
 
   heading("Breakdown by factor");
   for (const RankedChoice& entry : record.ranking) {
@@ -328,21 +333,25 @@ void WriteJson(const Record& record, std::ostream& out) {
   for (const Factor* f = model.factors; f != nullptr; f = f->next) {
     const char* type = FactorTypeName(f->type);
     out << (f == model.factors ? "\n" : ",\n") << "    {\"code\": " << Quoted(f->code.view())
-        << ", \"name\": " << Quoted(Trimmed(f->name.view())) << ", \"importance\": " << Number(f->importance)
-        << ", \"type\": " << (type ? Quoted(type) : "null") << ", \"limits\": " << Quoted(LimitsText(*f));
+        << ", \"name\": " << Quoted(Trimmed(f->name.view()))
+        << ", \"importance\": " << Number(f->importance)
+        << ", \"type\": " << (type ? Quoted(type) : "null")
+        << ", \"limits\": " << Quoted(LimitsText(*f));
     if (f->type == FactorType::OV) out << ", \"optimal\": " << Number(f->optimalValue);
     out << "}";
   }
   out << "\n  ],\n  \"choices\": [";
   for (const Choice* c = record.choices->choices; c != nullptr; c = c->next) {
-    out << (c == record.choices->choices ? "\n" : ",\n") << "    {\"code\": " << Quoted(c->code.view())
+    out << (c == record.choices->choices ? "\n" : ",\n")
+        << "    {\"code\": " << Quoted(c->code.view())
         << ", \"name\": " << Quoted(Trimmed(c->name.view())) << ", \"values\": {";
     bool first = true;
     for (const Factor* f = model.factors; f != nullptr; f = f->next) {
       const DataCell* cell = FindCell(*c, f->code);
       if (cell == nullptr) continue;
-      out << (first ? "" : ", ") << Quoted(f->code.view()) << ": {\"text\": " << Quoted(ValueText(*f, *cell))
-          << ", \"low\": " << Number(cell->low) << ", \"high\": " << Number(cell->high) << "}";
+      out << (first ? "" : ", ") << Quoted(f->code.view())
+          << ": {\"text\": " << Quoted(ValueText(*f, *cell)) << ", \"low\": " << Number(cell->low)
+          << ", \"high\": " << Number(cell->high) << "}";
       first = false;
     }
     out << "}}";
@@ -353,7 +362,8 @@ void WriteJson(const Record& record, std::ostream& out) {
     const auto average = static_cast<float>((static_cast<long double>(entry.high) + entry.low) / 2);
     out << (firstEntry ? "\n" : ",\n") << "    {\"choice\": " << Quoted(ChoiceName(entry.choice))
         << ", \"high\": " << Number(entry.high) << ", \"average\": " << Number(average)
-        << ", \"low\": " << Number(entry.low) << ", \"eliminated\": " << (entry.eliminated ? "true" : "false");
+        << ", \"low\": " << Number(entry.low)
+        << ", \"eliminated\": " << (entry.eliminated ? "true" : "false");
     out << ", \"eliminatedBy\": [";
     if (entry.eliminated) {
       bool first = true;

@@ -7,7 +7,7 @@
 
 namespace pn {
 
-char GetDrive();  // a capital letter
+char GetDrive();                         // a capital letter
 void SelectDrive(char drive, bool& ok);  // ok only for a drive that exists
 // "\" or "\PN\DATA"; a character that is no letter means the current drive;
 // empty for a drive that does not exist.

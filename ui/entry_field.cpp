@@ -53,26 +53,19 @@ class LineEditor {
   bool ApplyScanCode(std::uint8_t c) {
     if (InExitTable(settings.exitScanCodes, c)) return false;
     switch (c) {
-      case key::kIns:
-        settings.insertMode = !settings.insertMode;
-        break;
+      case key::kIns: settings.insertMode = !settings.insertMode; break;
       case key::kDel:
         if (pos < width_) Delete(buffer_, Index(), 1);
         break;
-      case key::kHome:
-        pos = 0;
-        break;
-      case key::kEnd:
-        pos = EndPosition(TextOf(buffer_), width_);
-        break;
+      case key::kHome: pos = 0; break;
+      case key::kEnd: pos = EndPosition(TextOf(buffer_), width_); break;
       case key::kLeft:
         if (pos > 0) --pos;
         break;
       case key::kRight:
         if (pos < width_) ++pos;
         break;
-      default:
-        return false;  // Shift+Tab, Up, Down, PgUp, PgDn, F-keys, Alt keys, a click
+      default: return false;  // Shift+Tab, Up, Down, PgUp, PgDn, F-keys, Alt keys, a click
     }
     return true;
   }
@@ -83,21 +76,17 @@ class LineEditor {
       case 0:
       case key::kTab:
       case key::kEnter:
-      case key::kEsc:
-        return false;
+      case key::kEsc: return false;
       case 5:   // Ctrl+E
       case 25:  // Ctrl+Y
-      case key::kCtrlBackspace:
-        Delete(buffer_, Index(), TextOf(buffer_).size());
-        return true;
+      case key::kCtrlBackspace: Delete(buffer_, Index(), TextOf(buffer_).size()); return true;
       case key::kBackspace:
         if (pos > 0) {
           --pos;
           Delete(buffer_, Index(), 1);
         }
         return true;
-      default:
-        break;
+      default: break;
     }
     if (c < 32 || c > 126) return true;  // ignored
     const bool acceptable = anyPrintable_ || IsNumberCharacter(c);
@@ -139,10 +128,8 @@ std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bo
   editor.pos = std::clamp(settings.startPosition, 0, width);
   std::uint8_t c = 0;
   for (;;) {
-    if (settings.insertMode)
-      SetCursorShape(2, 7);
-    else
-      SetCursorShape(6, 7);
+    if (settings.insertMode) SetCursorShape(2, 7);
+    else SetCursorShape(6, 7);
     Show(buffer, width, column, row);
     GotoXY(column + editor.pos, row);
     c = ReadKey();

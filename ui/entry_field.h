@@ -12,8 +12,8 @@ namespace pn {
 struct EntrySettings {
   bool insertMode = true;
   bool uppercase = false;
-  int startPosition = 0;  // 0-based cursor position where editing starts
-  int endPosition = 0;    // set by the field: where editing ended
+  int startPosition = 0;    // 0-based cursor position where editing starts
+  int endPosition = 0;      // set by the field: where editing ended
   Text<10> exitScanCodes;   // extended keys that end the field
   Text<10> exitCharacters;  // ordinary characters that end the field
 };

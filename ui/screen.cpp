@@ -122,7 +122,8 @@ void WriteAt(int column, int row, std::string_view text) {
 void WriteRealAt(int column, int row, int decimals, int width, long double value) {
   GotoXY(column, row);
   Text<25> text;
-  if (FormatFixed(value, decimals, text)) PadLeft(text, static_cast<std::size_t>(std::max(width, 0)));
+  if (FormatFixed(value, decimals, text))
+    PadLeft(text, static_cast<std::size_t>(std::max(width, 0)));
   WriteAt(WhereX(), WhereY(), text);
 }
 
@@ -206,7 +207,9 @@ void WriteRepeated(char character, int count) {
 
 void CursorOn() { ActiveConsole().SetCursorVisible(true); }
 void CursorOff() { ActiveConsole().SetCursorVisible(false); }
-void SetCursorShape(int startLine, int endLine) { ActiveConsole().SetCursorShape(startLine, endLine); }
+void SetCursorShape(int startLine, int endLine) {
+  ActiveConsole().SetCursorShape(startLine, endLine);
+}
 
 void GetCursorShape(int& startLine, int& endLine) {
   startLine = ActiveConsole().CursorStartLine();

@@ -8,8 +8,22 @@
 namespace pn {
 
 enum Color : std::uint8_t {
-  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGray,
-  kDarkGray, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGray,
+  kDarkGray,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite
 };
 
 // Module start-up (start-up colours from the cell under the cursor, cursor
@@ -31,8 +45,7 @@ void DrawDoubleFrame(int x1, int y1, int x2, int y2);
 void DrawScrollFrame(int x1, int y1, int x2, int y2, int percent);
 void OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t frameColor, std::uint8_t titleColor,
                 std::uint8_t textColor, std::uint8_t background, std::string_view title);
-void RecolorCells(int column, int row, int count, std::uint8_t foreground,
-                  std::uint8_t background);
+void RecolorCells(int column, int row, int count, std::uint8_t foreground, std::uint8_t background);
 void SaveScreen();
 void RestoreScreen();
 

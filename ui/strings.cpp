@@ -48,17 +48,15 @@ void Spaces(std::span<char> text, std::size_t width, bool inFront) {
   const std::string_view current = TextOf(text);
   if (current.size() >= width) return;
   const std::string padding(width - current.size(), ' ');
-  if (inFront)
-    Store(text, padding, current);
-  else
-    Store(text, current, padding);
+  if (inFront) Store(text, padding, current);
+  else Store(text, current, padding);
 }
 
 void SignedToText(long long value, std::size_t width, std::span<char> out) {
   char digits[24];
   std::size_t n = 0;
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
   do {
     digits[sizeof digits - 1 - n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -88,7 +86,8 @@ std::string_view TextOf(std::span<const char> array) {
   if (array.empty()) return {};
   const void* nul = std::memchr(array.data(), '\0', array.size());
   const std::size_t length =
-      nul == nullptr ? array.size() : static_cast<std::size_t>(static_cast<const char*>(nul) - array.data());
+      nul == nullptr ? array.size()
+                     : static_cast<std::size_t>(static_cast<const char*>(nul) - array.data());
   return std::string_view(array.data(), length);
 }
 
@@ -150,8 +149,7 @@ int Compare(std::string_view first, std::string_view second) {
   return first.size() < second.size() ? -1 : 1;
 }
 
-void SplitAt(std::string_view source, char separator, std::span<char> left,
-             std::span<char> right) {
+void SplitAt(std::string_view source, char separator, std::span<char> left, std::span<char> right) {
   const std::string copy(source);  // source may view left or right
   const std::size_t at = copy.find(separator);
   const std::string_view whole = copy;

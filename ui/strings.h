@@ -43,8 +43,7 @@ std::uint16_t FindTextFrom(std::string_view text, std::string_view pattern, std:
 std::uint16_t FindChar(std::string_view text, char character);
 int Compare(std::string_view first, std::string_view second);  // -1, 0, +1 by unsigned bytes
 
-void SplitAt(std::string_view source, char separator, std::span<char> left,
-             std::span<char> right);
+void SplitAt(std::string_view source, char separator, std::span<char> left, std::span<char> right);
 void RemoveSpaces(std::span<char> text);
 void DeleteLeadingSpaces(std::span<char> text);
 void CutTrailingSpaces(std::span<char> text);

@@ -35,7 +35,8 @@ std::size_t UpperKey(std::string_view key, char (&out)[3]) {
 }
 
 std::string_view KeyOf(const Switch& entry) {
-  return {entry.key, static_cast<std::size_t>(std::find(entry.key, entry.key + 3, '\0') - entry.key)};
+  return {entry.key,
+          static_cast<std::size_t>(std::find(entry.key, entry.key + 3, '\0') - entry.key)};
 }
 
 // The switch whose stored key equals `key` (already in capitals) as a whole.
@@ -70,7 +71,8 @@ void AddSwitch(std::string_view text) {
   const std::string_view rest = text.substr(1);
   const std::size_t equals = rest.find('=');
   const std::string_view keyText = rest.substr(0, std::min<std::size_t>(equals, 3));
-  std::string_view value = equals == std::string_view::npos ? std::string_view{} : rest.substr(equals + 1);
+  std::string_view value =
+      equals == std::string_view::npos ? std::string_view{} : rest.substr(equals + 1);
   if (value.empty()) value = "ON";
   value = value.substr(0, UINT16_MAX);
 

@@ -42,7 +42,8 @@ bool ReadLine(TextFile& file, std::span<char> line) {
   for (;;) {
     if (file.position == 0) {
       std::size_t got = 0;
-      if (!dos::ReadBlock(file.handle, std::as_writable_bytes(std::span(file.buffer)), got)) got = 0;
+      if (!dos::ReadBlock(file.handle, std::as_writable_bytes(std::span(file.buffer)), got))
+        got = 0;
       file.lastBlock = got < sizeof file.buffer;
       if (got == 0) return finish(length > 0);
       file.count = static_cast<std::uint16_t>(got + 1);

@@ -35,13 +35,13 @@ TEST(Advice, PriceAndQualityExampleInFullAndAfterReflow) {
   Lines expected = {
       "Score Analysis indicates that for the Choices, Factors and Data you have input A is your "
       "optimal Choice.",
-      "",
-      " 75% of the total score for A is from verbal ratings",
+      "", " 75% of the total score for A is from verbal ratings",
       " 65% of the total score for B is from verbal ratings"};
   expected.insert(expected.end(), verbalWarning.begin(), verbalWarning.end());
-  expected.insert(expected.end(),
-                  {"", "Score analysis indicates that a first Choice ranking change will occur if you:",
-                   "", " - Set Quality higher for B"});
+  expected.insert(
+      expected.end(),
+      {"", "Score analysis indicates that a first Choice ranking change will occur if you:", "",
+       " - Set Quality higher for B"});
   EXPECT_EQ(Advice(), expected);
 
   const Lines reflowed = {
@@ -122,8 +122,7 @@ struct RankingCase {
 TEST(Advice, LeaderAndRunnerUpThresholds) {
   const RankingCase cases[] = {
       {65, 50, false, false, false},  // 65 is not below 65; a lead of 15 is in between
-      {64, 50, true, false, false},
-      {70, 65, false, true, false},   // a lead of exactly 5 is "only"
+      {64, 50, true, false, false},  {70, 65, false, true, false},  // a lead of exactly 5 is "only"
       {90, 70, false, false, false},  // a lead of exactly 20 is not distant
       {91, 70, false, false, true},
   };
@@ -181,9 +180,7 @@ TEST(Advice, UncertaintyAboveTwentyPercentAndNeverForAZeroHighScore) {
     model.Value(model.AddChoice("  B", "BETA"), "  b", 1);
     const Lines advice = Advice();
     EXPECT_EQ(HasLineStarting(advice, "There is "), c.line != nullptr) << Joined(advice);
-    if (c.line != nullptr) {
-      EXPECT_TRUE(HasLine(advice, c.line)) << Joined(advice);
-    }
+    if (c.line != nullptr) { EXPECT_TRUE(HasLine(advice, c.line)) << Joined(advice); }
   }
 }
 
@@ -240,11 +237,9 @@ TEST(Advice, SingleChoiceGetsNoRunnerUpOrOverlapButOneLinePerScoredFactor) {
                            "a higher scoring alternative. If you are not able to find ",
                            "one, you can check out your model by inputing an imaginary "
                            "\"perfect\" Choice, which should score 100.",
-                           "Is ALPHA as good as it gets?",
-                           "",
+                           "Is ALPHA as good as it gets?", "",
                            "Only one Choice scored better than 0 for Speed",
-                           "Only one Choice scored better than 0 for Comfort",
-                           ""}));
+                           "Only one Choice scored better than 0 for Comfort", ""}));
 }
 
 TEST(Advice, VerbalShareAboveHalfOfTheHighScore) {
@@ -274,8 +269,9 @@ TEST(Advice, VerbalShareAboveHalfOfTheHighScore) {
     }
     const Lines warning = LinesFrom(advice, c.line, 6);
     ASSERT_EQ(warning.size(), 6u) << Joined(advice);
-    EXPECT_EQ(warning[1], "You should try to decrease the subjective nature of this decision. "
-                          "Change important Factor details");
+    EXPECT_EQ(warning[1],
+              "You should try to decrease the subjective nature of this decision. "
+              "Change important Factor details");
     EXPECT_EQ(warning[4], "devise tests or other methods of obtaining hard data.");
     EXPECT_EQ(warning[5], "");
   }

@@ -33,8 +33,8 @@ class OpenModelBuilder {
   // A factor with its limits in force.
   Factor& Limited(std::string_view code, std::string_view name, FactorType type, float importance,
                   float minLimit, float maxLimit, float optimalValue = 0.0f) {
-    return *AddFactor(OpenModel(), {code, name, type, importance, true, maxLimit, minLimit,
-                                    optimalValue});
+    return *AddFactor(OpenModel(),
+                      {code, name, type, importance, true, maxLimit, minLimit, optimalValue});
   }
   // A factor whose range comes from the data.
   Factor& Unlimited(std::string_view code, std::string_view name, FactorType type,
@@ -103,7 +103,8 @@ inline bool HasLineStarting(const std::vector<std::string>& rows, std::string_vi
 inline std::vector<std::string> LinesFrom(const std::vector<std::string>& advice,
                                           std::string_view first, std::size_t count) {
   auto start = std::find(advice.begin(), advice.end(), first);
-  const auto taken = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(count), advice.end() - start);
+  const auto taken =
+      std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(count), advice.end() - start);
   return {start, start + taken};
 }
 inline std::vector<std::string> Head(const std::vector<std::string>& advice, std::size_t count) {

@@ -53,8 +53,8 @@ TEST(TryChange, EachFactorTypeChangesBothEndsWithinTheLimits) {
       {static_cast<FactorType>(11), 0, 10, 0, 5, 4, 1, 5, 4, "UNKNOWN FACTOR FLAVOUR?"},
   };
   for (const ChangeCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", " << c.high << " to "
-                                    << c.low << ", step " << c.step);
+    SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", " << c.high << " to " << c.low
+                                    << ", step " << c.step);
     Factor factor;
     Assign("Price    ", factor.name);  // shown without its trailing blanks
     factor.type = c.type;
@@ -139,11 +139,10 @@ using CellImage = std::tuple<std::string, std::uint32_t, std::uint32_t>;
 std::pair<std::vector<FactorImage>, std::vector<CellImage>> ModelImage() {
   std::vector<FactorImage> factors;
   for (const Factor* f = OpenModel().factors; f != nullptr; f = f->next) {
-    factors.emplace_back(std::bit_cast<std::uint32_t>(f->importance),
-                         std::bit_cast<std::uint32_t>(f->maxLimit),
-                         std::bit_cast<std::uint32_t>(f->minLimit),
-                         std::bit_cast<std::uint32_t>(f->optimalValue),
-                         static_cast<std::uint8_t>(f->type), f->limited);
+    factors.emplace_back(
+        std::bit_cast<std::uint32_t>(f->importance), std::bit_cast<std::uint32_t>(f->maxLimit),
+        std::bit_cast<std::uint32_t>(f->minLimit), std::bit_cast<std::uint32_t>(f->optimalValue),
+        static_cast<std::uint8_t>(f->type), f->limited);
   }
   std::vector<CellImage> cells;
   for (const Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next) {

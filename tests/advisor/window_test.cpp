@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory_console.h"
+#include "support/screen_toolkit.h"
 #include "tests/advisor/advisor_fixture.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "support/screen_toolkit.h"
 
 namespace pn::test {
 namespace {
-
 
 // A screen to come back to: a letter per row in some colour pair.
 void PaintBackground() {
@@ -100,7 +99,8 @@ TEST_F(AdvisorWindow, ScrollsThroughTheLinesAndIgnoresOtherKeys) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   };
   auto trimmed = [](std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
-  console->Key(81, true)  // PgDn: the second page, cursor on its first line
+  console
+      ->Key(81, true)  // PgDn: the second page, cursor on its first line
       .Then([&](const MemoryConsole& s) {
         EXPECT_EQ(rowAt(s, 7), trimmed(rows[18]));
         EXPECT_EQ(s.Background(2, 7), kBlack);
@@ -125,13 +125,14 @@ TEST_F(AdvisorWindow, ClosesOnAClickAboveTheFrameOnly) {
   struct Case {
     int column, row;
     bool closes;
-  } cases[] = {{1, 1, true}, {40, 5, true}, {79, 3, true}, {10, 6, false}, {10, 12, false},
-               {79, 15, false}};
+  } cases[] = {{1, 1, true},   {40, 5, true},   {79, 3, true},
+               {10, 6, false}, {10, 12, false}, {79, 15, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "click at " << c.column << ", " << c.row);
     console->Click(c.column, c.row);
     if (!c.closes) {
-      console->Then([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(33, 5, 13), " PND ADVISOR "); });
+      console->Then(
+          [](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(33, 5, 13), " PND ADVISOR "); });
       console->Key(27);
     }
     runAdvisor();

@@ -23,10 +23,9 @@ Factor MakeFactor(FactorType type, float maximum, float minimum, std::uint8_t li
 
 TEST(FactorTypeCodes, EveryTypeHasItsThreeCharacters) {
   const std::vector<std::pair<std::uint8_t, std::string>> cases = {
-      {0, "---"},      {1, "HV "},      {2, "LV "},      {3, "OV "},
-      {4, "R  "},      {5, "S1\x18"},   {6, "S1\x19"},   {7, "S2\x18"},
-      {8, "S2\x19"},   {9, "YN "},      {10, "NY "},     {11, "---"},
-      {255, "---"}};
+      {0, "---"},    {1, "HV "},    {2, "LV "},    {3, "OV "},    {4, "R  "},
+      {5, "S1\x18"}, {6, "S1\x19"}, {7, "S2\x18"}, {8, "S2\x19"}, {9, "YN "},
+      {10, "NY "},   {11, "---"},   {255, "---"}};
   for (const auto& [value, code] : cases)
     EXPECT_EQ(FactorTypeCode(static_cast<FactorType>(value)), code) << int(value);
 }
@@ -118,13 +117,13 @@ TEST(TypeText, PicksTheTypeAndForYesNoTheRule) {
     float wantMaximum, wantMinimum;  // the starting 40 / 10 where the rule is not touched
   };
   const std::vector<Case> cases = {
-      {"HV", 'N', FactorType::HV, 40, 10},    {"LV", 'Y', FactorType::LV, 40, 10},
-      {"OV ", '-', FactorType::OV, 40, 10},   {"S1", 'Y', FactorType::S1Hi, 40, 10},
-      {"S1", 'N', FactorType::S1Lo, 40, 10},  {"S2", 'Y', FactorType::S2Hi, 40, 10},
-      {"S2", 'x', FactorType::S2Lo, 40, 10},  {"YN", 'Y', FactorType::YN, 1, 1},
-      {"YN", 'N', FactorType::YN, 1, 0},      {"NY", 'Y', FactorType::NY, 0, 0},
-      {"NY", 'N', FactorType::NY, 1, 0},      {"V ", 'Y', FactorType::None, 40, 10},
-      {"HL", 'Y', FactorType::None, 40, 10},  {"R  ", 'Y', FactorType::None, 40, 10},
+      {"HV", 'N', FactorType::HV, 40, 10},   {"LV", 'Y', FactorType::LV, 40, 10},
+      {"OV ", '-', FactorType::OV, 40, 10},  {"S1", 'Y', FactorType::S1Hi, 40, 10},
+      {"S1", 'N', FactorType::S1Lo, 40, 10}, {"S2", 'Y', FactorType::S2Hi, 40, 10},
+      {"S2", 'x', FactorType::S2Lo, 40, 10}, {"YN", 'Y', FactorType::YN, 1, 1},
+      {"YN", 'N', FactorType::YN, 1, 0},     {"NY", 'Y', FactorType::NY, 0, 0},
+      {"NY", 'N', FactorType::NY, 1, 0},     {"V ", 'Y', FactorType::None, 40, 10},
+      {"HL", 'Y', FactorType::None, 40, 10}, {"R  ", 'Y', FactorType::None, 40, 10},
   };
   for (const Case& c : cases) {
     Factor factor = MakeFactor(FactorType::HV, 40.0f, 10.0f, 1);
@@ -167,8 +166,8 @@ TEST(TypeText, ShownTextAndAnswerGoBackToTheSameType) {
 
 TEST(FactorCodes, CountInBaseTwentySixFromTheRight) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"  a", "  b"}, {"  y", "  z"}, {"  z", " aa"}, {" az", " ba"},
-      {" zy", " zz"}, {" zz", "aaa"}, {"azz", "baa"}, {"yzz", "zaa"}, {"zzy", "zzz"}};
+      {"  a", "  b"}, {"  y", "  z"}, {"  z", " aa"}, {" az", " ba"}, {" zy", " zz"},
+      {" zz", "aaa"}, {"azz", "baa"}, {"yzz", "zaa"}, {"zzy", "zzz"}};
   for (const auto& [from, to] : cases) {
     Code code = MakeCode(from);
     EXPECT_TRUE(IncrementCode(code, 'a')) << from;
@@ -257,7 +256,7 @@ TEST_F(FactorListOperations, DeleteTakesTheFactorsValuesFromEveryChoice) {
   Add("  b", "speed");
   Choice* first = AddChoice("  A", {"  a", "  b"});
   Choice* second = AddChoice("  B", {"  b", "  a", "  a"});  // a stray second value too
-  DeleteFactor(a);  // the head
+  DeleteFactor(a);                                           // the head
   EXPECT_EQ(Names(), (std::vector<std::string>{"speed"}));
   EXPECT_EQ(CellCodes(first), (std::vector<std::string>{"  b"}));
   EXPECT_EQ(CellCodes(second), (std::vector<std::string>{"  b"}));

@@ -26,8 +26,13 @@ class ScoringTest : public testing::Test {
 
   Factor* Add(std::string_view code, FactorType type, float importance, bool limited = false,
               float maxLimit = 0, float minLimit = 0, float optimal = 0) {
-    return AddFactor(model, {.code = code, .name = code, .type = type, .importance = importance,
-                             .limited = limited, .maxLimit = maxLimit, .minLimit = minLimit,
+    return AddFactor(model, {.code = code,
+                             .name = code,
+                             .type = type,
+                             .importance = importance,
+                             .limited = limited,
+                             .maxLimit = maxLimit,
+                             .minLimit = minLimit,
                              .optimalValue = optimal});
   }
 
@@ -148,7 +153,8 @@ TEST_F(ScoringTest, CellPartsByTypeAndLimits) {
       {"type above 10 scores 0", static_cast<FactorType>(11), true, 10, 0, 0, 4, 4, 0, 0, false},
       {"OV range around the optimum: best end", FactorType::OV, true, 100, 0, 50, 60, 30, 90, 80,
        false},
-      {"OV optimum outside its range", FactorType::OV, true, 100, 0, 250, 100, 100, -50, -50, false},
+      {"OV optimum outside its range", FactorType::OV, true, 100, 0, 250, 100, 100, -50, -50,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,7 +274,8 @@ TEST_F(ScoringTest, EmptyModelsAndZeroTotal) {
 
 TEST_F(ScoringTest, ShortOfMemoryTheListStopsQuietly) {
   Add("  a", FactorType::HV, 100, true, 100, 0);
-  for (const char* code : {"  A", "  B", "  C"}) AddCell(*AddChoice(choices, code, code), "  a", 1, 1);
+  for (const char* code : {"  A", "  B", "  C"})
+    AddCell(*AddChoice(choices, code, code), "  a", 1, 1);
   {
     ScopedMemoryBudget budget(2 * sizeof(ScoreEntry));
     buildScoreList(model, choices, 100);

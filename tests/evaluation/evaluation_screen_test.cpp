@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -33,13 +33,13 @@ constexpr char kLight = '\xB0';
 // Attributes as letters, so that a row's colours compare as one string.
 char AttributeLetter(std::uint8_t attribute) {
   switch (attribute) {
-    case kLightGray << 4 | kWhite: return 'w';      // list text
-    case kGreen << 4 | kLightGreen: return 'g';     // bar
-    case kLightGray << 4 | kDarkGray: return 'e';   // eliminated name and bar
-    case kRed << 4 | kWhite: return 'a';            // accent
-    case kLightGray << 4 | kYellow: return 'y';     // labels and names
-    case kBlack << 4 | kWhite: return 'h';          // highlight
-    case kBlue << 4 | kWhite: return 'b';           // subject code
+    case kLightGray << 4 | kWhite: return 'w';     // list text
+    case kGreen << 4 | kLightGreen: return 'g';    // bar
+    case kLightGray << 4 | kDarkGray: return 'e';  // eliminated name and bar
+    case kRed << 4 | kWhite: return 'a';           // accent
+    case kLightGray << 4 | kYellow: return 'y';    // labels and names
+    case kBlack << 4 | kWhite: return 'h';         // highlight
+    case kBlue << 4 | kWhite: return 'b';          // subject code
     default: return '?';
   }
 }
@@ -78,8 +78,7 @@ std::string RowColors(bool eliminated, int barEnd) {
 }
 
 // Texts placed at their columns on a blank row, from column 1 to `last`.
-std::string Placed(std::initializer_list<std::pair<int, std::string_view>> pieces,
-                   int last = 80) {
+std::string Placed(std::initializer_list<std::pair<int, std::string_view>> pieces, int last = 80) {
   std::string text(static_cast<std::size_t>(last), ' ');
   for (auto [column, piece] : pieces) text.replace(column - 1, piece.size(), piece);
   return text;
@@ -115,10 +114,14 @@ class EvaluationScreenTest : public ::testing::Test {
     model.Unlimited("  a", "Price", FactorType::LV, 40);
     model.Limited("  b", "Quality", FactorType::S2Hi, 40, 1, 5);
     model.Limited("  c", "Tow bar", FactorType::YN, 0, 1, 1);
-    struct Car { const char* code; const char* name; float priceHigh, priceLow, quality, tow; };
-    const Car cars[] = {{"  A", "ESTATE", 110, 100, 4, 1},  {"  B", "HATCHBACK", 120, 120, 3, 1},
-                        {"  C", "VAN", 100, 100, 5, 0},     {"  D", "COUPE", 118.5f, 118, 3, 1},
-                        {"  E", "PICKUP", 120, 100, 0, 1},  {"  F", "SCOOTER", 120, 120, 1, 1}};
+    struct Car {
+      const char* code;
+      const char* name;
+      float priceHigh, priceLow, quality, tow;
+    };
+    const Car cars[] = {{"  A", "ESTATE", 110, 100, 4, 1}, {"  B", "HATCHBACK", 120, 120, 3, 1},
+                        {"  C", "VAN", 100, 100, 5, 0},    {"  D", "COUPE", 118.5f, 118, 3, 1},
+                        {"  E", "PICKUP", 120, 100, 0, 1}, {"  F", "SCOOTER", 120, 120, 1, 1}};
     for (const Car& car : cars) {
       Choice& choice = model.AddChoice(car.code, car.name);
       model.Value(choice, "  a", car.priceHigh, car.priceLow);
@@ -188,7 +191,8 @@ TEST_F(EvaluationScreenTest, ScoreBarClipsAndAlwaysShowsARange) {
     EXPECT_EQ(screen.TextAt(37, 20, 40), std::string(c.score) + " " + Bar(c.lowEnd, c.highEnd))
         << c.what;
     EXPECT_EQ(Attributes(screen, 37, 20, 40),
-              "wwww" + RowColors(c.eliminated, c.highEnd).substr(39)) << c.what;
+              "wwww" + RowColors(c.eliminated, c.highEnd).substr(39))
+        << c.what;
     std::uint8_t foreground = 0, background = 0;
     GetColors(foreground, background);
     EXPECT_EQ(foreground, kBlue) << c.what << ": the colours are given back";
@@ -198,7 +202,10 @@ TEST_F(EvaluationScreenTest, ScoreBarClipsAndAlwaysShowsARange) {
 
 TEST_F(EvaluationScreenTest, ScoreBarShowsTheScoreOfTheSortMode) {
   const MemoryConsole& screen = *console;
-  struct Case { SortMode mode; const char* score; };
+  struct Case {
+    SortMode mode;
+    const char* score;
+  };
   for (const Case& c : {Case{SortMode::ByHigh, " 80"}, Case{SortMode::ByAverage, " 63"},
                         Case{SortMode::ByLow, " 45"}}) {
     currentSortMode() = c.mode;
@@ -223,12 +230,17 @@ TEST_F(EvaluationScreenTest, FrameShowsButtonsAndTheLegend) {
   const std::string rows[] = {
       line({}),
       line({{1, "PND ADVISOR"}, {36, "Evaluate"}}),
-      line({{15, " Sort Low "}, {26, "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
-            {39, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4"}, {48, " Sort Avg. "}}),
+      line({{15, " Sort Low "},
+            {26, "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
+            {39, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4"},
+            {48, " Sort Avg. "}}),
       line({{35, "\x1F"}, {39, "\x1F"}}),
-      line({{2, "Sample"}, {10, " 80 " + Repeat(kSolid, 22) + Repeat(kLight, 7)},
-            {44, "\x11" + Repeat('\xC4', 14)}, {60, " Sort High "}}),
-      line({{17, "Uncertainty"}, {28, " \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xD9"}}),
+      line({{2, "Sample"},
+            {10, " 80 " + Repeat(kSolid, 22) + Repeat(kLight, 7)},
+            {44, "\x11" + Repeat('\xC4', 14)},
+            {60, " Sort High "}}),
+      line(
+          {{17, "Uncertainty"}, {28, " \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xD9"}}),
       line({}),
       line({{2, "Choice"}, {38, "Score (out of 100)"}}),
   };
@@ -256,18 +268,20 @@ TEST_F(EvaluationScreenTest, RankingFollowsEachSortAndKeepsEliminatedRowsInPlace
   // The bars are the same in every order.
   const std::string van = Bar(76, 76), estate = Bar(62, 71), pickup = Bar(41, 54),
                     coupe = Bar(50, 51), hatchback = Bar(49, 49), scooter = Bar(40, 40);
-  const std::vector<std::string> byHigh = {
-      ScoreRow("  C", "VAN", "100", van),          ScoreRow("  A", "ESTATE", " 88", estate),
-      ScoreRow("  E", "PICKUP", " 38", pickup),    ScoreRow("  D", "COUPE", " 30", coupe),
-      ScoreRow("  B", "HATCHBACK", " 25", hatchback), ScoreRow("  F", "SCOOTER", "  0", scooter)};
+  const std::vector<std::string> byHigh = {ScoreRow("  C", "VAN", "100", van),
+                                           ScoreRow("  A", "ESTATE", " 88", estate),
+                                           ScoreRow("  E", "PICKUP", " 38", pickup),
+                                           ScoreRow("  D", "COUPE", " 30", coupe),
+                                           ScoreRow("  B", "HATCHBACK", " 25", hatchback),
+                                           ScoreRow("  F", "SCOOTER", "  0", scooter)};
   const std::vector<std::string> byLow = {
-      ScoreRow("  C", "VAN", "100", van),          ScoreRow("  A", "ESTATE", " 62", estate),
-      ScoreRow("  D", "COUPE", " 29", coupe),      ScoreRow("  B", "HATCHBACK", " 25", hatchback),
-      ScoreRow("  F", "SCOOTER", "  0", scooter),  ScoreRow("  E", "PICKUP", "-12", pickup)};
+      ScoreRow("  C", "VAN", "100", van),         ScoreRow("  A", "ESTATE", " 62", estate),
+      ScoreRow("  D", "COUPE", " 29", coupe),     ScoreRow("  B", "HATCHBACK", " 25", hatchback),
+      ScoreRow("  F", "SCOOTER", "  0", scooter), ScoreRow("  E", "PICKUP", "-12", pickup)};
   const std::vector<std::string> byAverage = {
-      ScoreRow("  C", "VAN", "100", van),          ScoreRow("  A", "ESTATE", " 75", estate),
-      ScoreRow("  D", "COUPE", " 29", coupe),      ScoreRow("  B", "HATCHBACK", " 25", hatchback),
-      ScoreRow("  E", "PICKUP", " 12", pickup),    ScoreRow("  F", "SCOOTER", "  0", scooter)};
+      ScoreRow("  C", "VAN", "100", van),       ScoreRow("  A", "ESTATE", " 75", estate),
+      ScoreRow("  D", "COUPE", " 29", coupe),   ScoreRow("  B", "HATCHBACK", " 25", hatchback),
+      ScoreRow("  E", "PICKUP", " 12", pickup), ScoreRow("  F", "SCOOTER", "  0", scooter)};
   auto marks = [](const MemoryConsole& s) {
     return s.TextAt(14, 6, 1) + s.TextAt(59, 6, 1) + s.TextAt(71, 8, 1);
   };
@@ -345,8 +359,7 @@ TEST_F(EvaluationScreenTest, KeysAndClicksThatEndTheScreen) {
       {"D is Complete", [](MemoryConsole& c) { c.Text("d"); }, 4},
       {"the COMPLETE button", [](MemoryConsole& c) { c.Click(75, 5); }, 4},
       {"the menu bar", [](MemoryConsole& c) { c.Click(40, 3); }, 3},
-      {"a menu hot key", [](MemoryConsole& c) { c.Key(AltScanCode('E'), true); },
-       AltScanCode('E')},
+      {"a menu hot key", [](MemoryConsole& c) { c.Key(AltScanCode('E'), true); }, AltScanCode('E')},
       {"clicks elsewhere and other keys do nothing",
        [](MemoryConsole& c) { c.Click(40, 10).Click(30, 14).Text("xe").Key(key::kEsc); },
        key::kEsc},
@@ -356,9 +369,7 @@ TEST_F(EvaluationScreenTest, KeysAndClicksThatEndTheScreen) {
     c.script(*console);
     EXPECT_EQ(Run(4), c.result) << c.what;
     EXPECT_TRUE(console->ScriptDone()) << c.what;
-    if (c.result == AltScanCode('E')) {
-      EXPECT_EQ(HotKeys().lastMenuKey, 'E');
-    }
+    if (c.result == AltScanCode('E')) { EXPECT_EQ(HotKeys().lastMenuKey, 'E'); }
   }
 }
 
@@ -422,8 +433,9 @@ TEST_F(EvaluationScreenTest, BreakdownByChoiceShowsEachFactorsPointsInTheSortMod
   Check([](const MemoryConsole& s) {
     EXPECT_EQ(s.TextAt(27, 5, 25), "Evaluate Scores by Choice");
     EXPECT_EQ(s.TextAt(1, 5, 11), std::string(11, ' '));
-    EXPECT_EQ(s.TextAt(7, 8, 64), Placed({{7, "\xB3\x11 PREV"}, {21, "  C"}, {25, "VAN"},
-                                          {64, "NEXT \x10\xB3"}}, 70).substr(6));
+    EXPECT_EQ(s.TextAt(7, 8, 64),
+              Placed({{7, "\xB3\x11 PREV"}, {21, "  C"}, {25, "VAN"}, {64, "NEXT \x10\xB3"}}, 70)
+                  .substr(6));
     EXPECT_EQ(Attributes(s, 21, 8, 3), "bbb");
     EXPECT_EQ(Attributes(s, 25, 8, 3), "yyy");
     EXPECT_EQ(s.TextAt(2, 11, 6), "Factor");
@@ -621,11 +633,10 @@ TEST_F(EvaluationScreenTest, NaNAndInfiniteScoresStillShowTheirRows) {
     std::vector<std::string> rows;
     for (int row = 13; row <= 16; ++row) rows.push_back(s.TextAt(2, row, 75));
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        ScoreRow("  A", "NOT A NUMBER", "  ?", Bar(40, 40)),
-                        ScoreRow("  B", "ENDLESS", "  ?", Bar(76, 76)),
-                        ScoreRow("  C", "HUGE", "  ?", Bar(76, 76)),
-                        ScoreRow("  D", "PLAIN", " 50", Bar(58, 58))}));
+    EXPECT_EQ(rows, (std::vector<std::string>{ScoreRow("  A", "NOT A NUMBER", "  ?", Bar(40, 40)),
+                                              ScoreRow("  B", "ENDLESS", "  ?", Bar(76, 76)),
+                                              ScoreRow("  C", "HUGE", "  ?", Bar(76, 76)),
+                                              ScoreRow("  D", "PLAIN", " 50", Bar(58, 58))}));
   });
   // The breakdown of each choice, whatever its score.
   console->Key(key::kEnter).Text("nnn");

@@ -63,8 +63,10 @@ void TryChange(DataCell& cell, const Factor& f, int k) {
     case FactorType::HV: scale(up, true); break;
     case FactorType::LV: scale(down, false); break;
     case FactorType::OV: f.optimalValue >= cell.high ? scale(up, true) : scale(down, false); break;
-    case FactorType::S1Hi: case FactorType::S2Hi: step(1); break;
-    case FactorType::S1Lo: case FactorType::S2Lo: step(-1); break;
+    case FactorType::S1Hi:
+    case FactorType::S2Hi: step(1); break;
+    case FactorType::S1Lo:
+    case FactorType::S2Lo: step(-1); break;
     case FactorType::YN: cell.high = cell.low = 1; break;
     case FactorType::NY: cell.high = cell.low = 0; break;
     default: break;
@@ -79,13 +81,16 @@ Findings Examine() {
   for (ScoreEntry* e = scoreList(); e != nullptr; e = e->next) ranked.push_back(e);
   for (ScoreEntry* e : ranked) {
     char line[96];
-    std::snprintf(line, sizeof line, "  %-25s %6.2f %6.2f%s\n", NameOf(*e->choice).c_str(), e->highScore,
-                  e->lowScore, e->eliminated ? " eliminated" : "");
+    std::snprintf(line, sizeof line, "  %-25s %6.2f %6.2f%s\n", NameOf(*e->choice).c_str(),
+                  e->highScore, e->lowScore, e->eliminated ? " eliminated" : "");
     found.ranking += line;
   }
   ScoreEntry* best = nullptr;
   for (ScoreEntry* e : ranked) {
-    if (!e->eliminated) { best = e; break; }
+    if (!e->eliminated) {
+      best = e;
+      break;
+    }
   }
   if (best != nullptr && best != ranked.front()) found.cases.insert("eliminated leader");
   if (best == nullptr) found.cases.insert("all eliminated");
@@ -104,8 +109,9 @@ Findings Examine() {
     if (ranked[i + 1]->highScore > ranked[i]->lowScore) found.cases.insert("overlapping ranges");
   }
   bool counted = false;  // checks 1 to 4 gave an item
-  for (const char* item : {"eliminated leader", "all eliminated", "weak top score", "close runner-up",
-                           "distant runner-up", "high uncertainty", "overlapping ranges"}) {
+  for (const char* item :
+       {"eliminated leader", "all eliminated", "weak top score", "close runner-up",
+        "distant runner-up", "high uncertainty", "overlapping ranges"}) {
     counted = counted || found.cases.count(item) != 0;
   }
   for (Factor* f = OpenModel().factors; f != nullptr; f = f->next) {
@@ -132,7 +138,10 @@ Findings Examine() {
   if (best != nullptr) {
     bool after = false;
     for (ScoreEntry* e : ranked) {
-      if (e == best) { after = true; continue; }
+      if (e == best) {
+        after = true;
+        continue;
+      }
       if (!after) continue;
       for (DataCell* d = e->choice->cells; d != nullptr; d = d->next) {
         const Factor* f = FindFactor(OpenModel(), d->factorCode);
@@ -175,7 +184,9 @@ TEST(SampleModels, EachLoadsWholeAndTogetherTheyCoverTheAdvisor) {
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GE(bytes.size(), 24u);
     ModelFileHeader header;
-    DecodeHeader(std::span<const std::uint8_t, 24>(reinterpret_cast<const std::uint8_t*>(bytes.data()), 24), header);
+    DecodeHeader(
+        std::span<const std::uint8_t, 24>(reinterpret_cast<const std::uint8_t*>(bytes.data()), 24),
+        header);
 
     ASSERT_TRUE(LoadModelFile(file.string()));
     const Model& model = OpenModel();
@@ -211,10 +222,10 @@ TEST(SampleModels, EachLoadsWholeAndTogetherTheyCoverTheAdvisor) {
   ResetOpenModel("NEW");
   EXPECT_EQ(types, (std::set<int>{1, 2, 3, 5, 6, 7, 8, 9, 10}));
   EXPECT_TRUE(ranges && exact && limitedNumeric && unlimited);
-  for (const char* wanted : {"eliminated leader", "weak top score", "close runner-up", "distant runner-up",
-                             "high uncertainty", "overlapping ranges", "missing data", "only one choice scored",
-                             "all eliminated", "verbal-heavy score",
-                             "one change lifts a runner-up", "optimal choice"}) {
+  for (const char* wanted :
+       {"eliminated leader", "weak top score", "close runner-up", "distant runner-up",
+        "high uncertainty", "overlapping ranges", "missing data", "only one choice scored",
+        "all eliminated", "verbal-heavy score", "one change lifts a runner-up", "optimal choice"}) {
     EXPECT_EQ(cases.count(wanted), 1u) << "no sample model shows: " << wanted << "\n" << report;
   }
 }

@@ -30,8 +30,9 @@ class BuildModels : public testing::Test {
   // Runs the tool on one source; returns its exit status and keeps its messages.
   int Run(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
-    const std::string command = std::string(PONDERA_BINARY_DIR) + "/tools/build_models " + dir.string() + " " +
-                                (dir / name).string() + " 2>" + (dir / "errors").string();
+    const std::string command = std::string(PONDERA_BINARY_DIR) + "/tools/build_models " +
+                                dir.string() + " " + (dir / name).string() + " 2>" +
+                                (dir / "errors").string();
     const int status = std::system(command.c_str());
     std::ifstream in(dir / "errors");
     errors.assign(std::istreambuf_iterator<char>(in), {});

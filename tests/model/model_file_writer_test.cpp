@@ -41,7 +41,8 @@ struct Records {
 };
 
 std::size_t EntriesIn(const fs::path& directory) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
 }
 
 TEST(SaveModelFile, EverySampleSavesToTheSameBytesAndLoadsBackEqual) {

@@ -32,7 +32,8 @@ class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(const std::vector<std::uint8_t>& bytes, std::size_t length)
       : bytes_(bytes), length_(std::min(length, bytes.size())) {}
-  explicit MemorySource(const std::vector<std::uint8_t>& bytes) : MemorySource(bytes, bytes.size()) {}
+  explicit MemorySource(const std::vector<std::uint8_t>& bytes)
+      : MemorySource(bytes, bytes.size()) {}
   std::size_t Read(std::uint8_t* into, std::size_t size) override {
     const std::size_t n = std::min(size, length_ - position_);
     std::memcpy(into, bytes_.data() + position_, n);
@@ -59,14 +60,21 @@ class Records : public testing::Test {
     SetField(model.title, "A sample decision");
     AddGoalLine(model, "Choose well.");
     AddGoalLine(model, std::string(60, 'g'));  // fills the field: no terminator
-    Factor* price = AddFactor(model, {.code = "  a", .name = "Price", .type = FactorType::LV,
-                                      .importance = 50, .limited = true, .maxLimit = 200,
+    Factor* price = AddFactor(model, {.code = "  a",
+                                      .name = "Price",
+                                      .type = FactorType::LV,
+                                      .importance = 50,
+                                      .limited = true,
+                                      .maxLimit = 200,
                                       .minLimit = 10});
     price->reserved1 = 0x11;
     price->reserved2[3] = 0x22;
     price->reserved3[6] = 0x33;
-    AddFactor(model, {.code = "  b", .name = std::string(25, 'Q'), .type = FactorType::OV,
-                      .importance = 75.5f, .optimalValue = 42.25f});
+    AddFactor(model, {.code = "  b",
+                      .name = std::string(25, 'Q'),
+                      .type = FactorType::OV,
+                      .importance = 75.5f,
+                      .optimalValue = 42.25f});
     SetField(choices.name, "SAMPLE");
     SetField(choices.reserved1, "first reserved");
     Choice* x = AddChoice(choices, "  A", "ALPHA");
@@ -262,8 +270,8 @@ TEST_F(Records, LoadReadsEveryFieldAndCarriesReservedBytes) {
 TEST_F(Records, LoadFileFromDisk) {
   BuildSample();
   // Named after the process: other checkouts may run this suite at the same time.
-  const auto path =
-      std::filesystem::temp_directory_path() / ("pncase_test_" + std::to_string(::getpid()) + ".PNM");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("pncase_test_" + std::to_string(::getpid()) + ".PNM");
   ASSERT_TRUE(WriteModelFile(path.string(), model, choices));
   EXPECT_TRUE(LoadModelFile(path.string(), loaded, loadedChoices));
   EXPECT_EQ(Count(loadedChoices.choices), 3u);
@@ -278,8 +286,9 @@ TEST_F(Records, LoadFileFromDisk) {
 TEST_F(Records, FileCutAtEveryByte) {
   BuildSample();
   const std::vector<std::uint8_t> image = Image();
-  const std::size_t factorsStart = 95, setStart = factorsStart + 2 * 62, choicesStart = setStart + 63,
-                    cellsStart = choicesStart + 3 * 61, linesStart = cellsStart + 3 * 18;
+  const std::size_t factorsStart = 95, setStart = factorsStart + 2 * 62,
+                    choicesStart = setStart + 63, cellsStart = choicesStart + 3 * 61,
+                    linesStart = cellsStart + 3 * 18;
   auto whole = [](std::size_t cut, std::size_t start, std::size_t size, std::size_t count) {
     return cut < start ? 0 : std::min(count, (cut - start) / size);
   };
@@ -301,7 +310,8 @@ TEST_F(Records, FileCutAtEveryByte) {
     EXPECT_EQ(loadedChoices.name.view(), setWhole ? "SAMPLE" : "NEW");
     EXPECT_EQ(Count(loadedChoices.choices), whole(cut, choicesStart, 61, 3));
     std::size_t cells = 0;
-    for (const Choice* c = loadedChoices.choices; c != nullptr; c = c->next) cells += Count(c->cells);
+    for (const Choice* c = loadedChoices.choices; c != nullptr; c = c->next)
+      cells += Count(c->cells);
     // The cells attach only once all three choices are in.
     EXPECT_EQ(cells, whole(cut, cellsStart, 18, 3));
     EXPECT_EQ(Count(loaded.goalLines), whole(cut, linesStart, 60, 2));
@@ -319,8 +329,8 @@ TEST_F(Records, DamagedAndUnusualFiles) {
       {"counts larger than the file", [](auto& im) { im[0] = 0xFF, im[1] = 0xFF; }, 8, 0, 0, 0},
       {"more goal lines than stored", [](auto& im) { im[6] = 9; }, 2, 3, 3, 2},
       {"all counts 0", [](auto& im) { std::fill(im.begin(), im.begin() + 8, 0); }, 0, 0, 0, 0},
-      {"cell naming no choice",
-       [](auto& im) { im[95 + 124 + 63 + 183 + 18 + 5] = 'Q'; }, 2, 3, 2, 2},
+      {"cell naming no choice", [](auto& im) { im[95 + 124 + 63 + 183 + 18 + 5] = 'Q'; }, 2, 3, 2,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,7 +343,8 @@ TEST_F(Records, DamagedAndUnusualFiles) {
     EXPECT_EQ(Count(loaded.factors), c.factors);
     EXPECT_EQ(Count(loadedChoices.choices), c.choices);
     std::size_t cells = 0;
-    for (const Choice* ch = loadedChoices.choices; ch != nullptr; ch = ch->next) cells += Count(ch->cells);
+    for (const Choice* ch = loadedChoices.choices; ch != nullptr; ch = ch->next)
+      cells += Count(ch->cells);
     EXPECT_EQ(cells, c.cells);
     EXPECT_EQ(Count(loaded.goalLines), c.lines);
   }

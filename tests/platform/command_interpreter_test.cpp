@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 std::set<std::string> Names(const fs::path& directory) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -42,13 +43,13 @@ TEST_F(CommandInterpreterTest, LinesItCannotCarryOutDoNothing) {
   drive.WriteFile("KEEP.TXT", "kept");
   fs::permissions(drive.root() / "KEEP.TXT", fs::perms::owner_read);
   for (const char* line : {
-           "ECHO x > KEEP.TXT",           // read-only, for every user
-           "ECHO x > \\NONE\\OUT.TXT",    // no such directory
-           "ECHO x | MORE",               // no pipes
-           "ECHO x < IN.TXT > OUT.TXT",   // no input redirection
-           "ECHO x >",                    // no file
-           "ECHO x",                      // no screen output
-           "DEL KEEP.TXT",                // unknown command
+           "ECHO x > KEEP.TXT",          // read-only, for every user
+           "ECHO x > \\NONE\\OUT.TXT",   // no such directory
+           "ECHO x | MORE",              // no pipes
+           "ECHO x < IN.TXT > OUT.TXT",  // no input redirection
+           "ECHO x >",                   // no file
+           "ECHO x",                     // no screen output
+           "DEL KEEP.TXT",               // unknown command
            "CLS now",
            "",
        })
@@ -65,10 +66,12 @@ TEST_F(CommandInterpreterTest, ShellCharactersAreText) {
            "echo (touch FOUR) {touch FIVE} & touch SIX >> OUT.TXT",
        })
     EXPECT_TRUE(RunCommandLine(line)) << line;
-  EXPECT_EQ(drive.ReadFile("OUT.TXT"),
-            "a;touch ONE\r\n$(touch TWO) `touch THREE`\r\n(touch FOUR) {touch FIVE} & touch SIX\r\n");
+  EXPECT_EQ(
+      drive.ReadFile("OUT.TXT"),
+      "a;touch ONE\r\n$(touch TWO) `touch THREE`\r\n(touch FOUR) {touch FIVE} & touch SIX\r\n");
   EXPECT_EQ(Names(drive.root()), std::set<std::string>{"OUT.TXT"});
-  for (const char* name : {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"}) EXPECT_FALSE(fs::exists(here / name)) << name;
+  for (const char* name : {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"})
+    EXPECT_FALSE(fs::exists(here / name)) << name;
 }
 
 TEST_F(CommandInterpreterTest, CopyFillsTheCurrentDirectoryReplacingFilesOfTheSameName) {
@@ -84,7 +87,8 @@ TEST_F(CommandInterpreterTest, CopyFillsTheCurrentDirectoryReplacingFilesOfTheSa
   EXPECT_TRUE(RunCommandLine("COPY C:\\PROG\\*.* . "));
   EXPECT_EQ(Names(drive.root() / "PN"), (std::set<std::string>{"pnmain", "pnl.MEN", "MINE.TXT"}));
   EXPECT_EQ(drive.ReadFile("PN/pnmain"), "program");
-  EXPECT_NE(fs::status(drive.root() / "PN/pnmain").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_NE(fs::status(drive.root() / "PN/pnmain").permissions() & fs::perms::owner_exec,
+            fs::perms::none);
   EXPECT_EQ(drive.ReadFile("PN/pnl.MEN"), "menus");
   EXPECT_EQ(drive.ReadFile("PN/MINE.TXT"), "mine");
 
@@ -122,7 +126,8 @@ TEST(CommandInterpreterScreen, ClsBlanksTheScreenAndHomesTheCursor) {
   ScopedMemoryConsole console;
   const Cell red{'#', 0x4F};
   for (int row = 1; row <= kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) console->WriteCells(column, row, &red, 1);
+    for (int column = 1; column <= kScreenColumns; ++column)
+      console->WriteCells(column, row, &red, 1);
   console->SetCursor(40, 12);
   EXPECT_TRUE(RunCommandLine("cls"));
   for (int row = 1; row <= kScreenRows; ++row)

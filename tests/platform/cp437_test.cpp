@@ -32,8 +32,7 @@ TEST(Cp437, GlyphsOfTheCodesTheScreensDraw) {
       {0x00, U' '}, {0x20, U' '}, {'A', U'A'}, {'~', U'~'},
   };
   // clang-format on
-  for (const Case& c : cases)
-    EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << "code " << int(c.code);
+  for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << "code " << int(c.code);
 }
 
 TEST(Cp437, Utf8TableMatchesTheGlyphsAndTheEncoder) {
@@ -54,9 +53,13 @@ TEST(Cp437, EncodesEveryUtf8Length) {
     char32_t c;
     const char* utf8;
   };
-  const Case cases[] = {{U'A', "A"},       {0x7FF, "\xDF\xBF"},         {0x800, "\xE0\xA0\x80"},
-                        {U'€', "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
-                        {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+  const Case cases[] = {{U'A', "A"},
+                        {0x7FF, "\xDF\xBF"},
+                        {0x800, "\xE0\xA0\x80"},
+                        {U'€', "\xE2\x82\xAC"},
+                        {0x1F600, "\xF0\x9F\x98\x80"},
+                        {0xD800, "\xEF\xBF\xBD"},
+                        {0x110000, "\xEF\xBF\xBD"}};
   for (const Case& c : cases) {
     std::string out;
     AppendUtf8(out, c.c);

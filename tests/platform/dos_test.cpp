@@ -24,7 +24,8 @@ std::optional<std::string> ReadAll(std::string_view name) {
   std::string content;
   std::byte chunk[7];  // small, so that several blocks are read
   std::size_t got = 0;
-  while (ReadBlock(*handle, chunk, got) && got > 0) content.append(reinterpret_cast<const char*>(chunk), got);
+  while (ReadBlock(*handle, chunk, got) && got > 0)
+    content.append(reinterpret_cast<const char*>(chunk), got);
   EXPECT_TRUE(CloseFile(*handle));
   return content;
 }
@@ -322,7 +323,8 @@ TEST(DosDefaults, WorkingDirectoryBecomesTheCurrentPlace) {
   TempDrive elsewhere('E');
   const fs::path start = fs::current_path();
   const char* saved = getenv("PONDERA_DRIVE_C");
-  const std::optional<std::string> savedValue = saved ? std::optional<std::string>(saved) : std::nullopt;
+  const std::optional<std::string> savedValue =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
 
   setenv("PONDERA_DRIVE_C", c.root().c_str(), 1);
   fs::current_path(c.root() / "pn" / "data");

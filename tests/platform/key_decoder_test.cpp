@@ -21,7 +21,9 @@ namespace {
 
 InputEvent K(std::uint8_t code) { return {InputEvent::Kind::Key, code, false, 1, 1}; }
 InputEvent X(std::uint8_t code) { return {InputEvent::Kind::Key, code, true, 1, 1}; }
-InputEvent Down(int column, int row) { return {InputEvent::Kind::ButtonDown, 0, false, column, row}; }
+InputEvent Down(int column, int row) {
+  return {InputEvent::Kind::ButtonDown, 0, false, column, row};
+}
 InputEvent Up(int column, int row) { return {InputEvent::Kind::ButtonUp, 0, false, column, row}; }
 
 bool Same(const InputEvent& a, const InputEvent& b) {

@@ -34,10 +34,12 @@ TEST(MemoryCheck, UnlimitedWithoutBudget) {
 TEST(MemoryConsole, ScriptIsDeliveredOnWaitAndChecksRunBetween) {
   MemoryConsole console;
   bool checked = false;
-  console.Key('a').Then([&](const MemoryConsole& c) {
-    checked = true;
-    EXPECT_EQ(c.TextAt(1, 1, 2), "hi");
-  }).Key(59, true);
+  console.Key('a')
+      .Then([&](const MemoryConsole& c) {
+        checked = true;
+        EXPECT_EQ(c.TextAt(1, 1, 2), "hi");
+      })
+      .Key(59, true);
   console.TypeAhead('z');
   EXPECT_TRUE(console.EventWaiting());
   EXPECT_EQ(console.WaitEvent().code, 'z');

@@ -119,15 +119,15 @@ TEST(TerminalRender, ColoursMapFromPcToAnsiNumbers) {
     const char* eight;
   };
   const Case cases[] = {
-      {0x07, "\x1b[0;37;40m", "\x1b[0;37;40m"},      // light grey on black
-      {0x1F, "\x1b[0;97;44m", "\x1b[0;1;37;44m"},    // white on blue
-      {0x4E, "\x1b[0;93;41m", "\x1b[0;1;33;41m"},    // yellow on red
-      {0x36, "\x1b[0;33;46m", "\x1b[0;33;46m"},      // brown on cyan
-      {0x52, "\x1b[0;32;45m", "\x1b[0;32;45m"},      // green on magenta
-      {0x08, "\x1b[0;90;40m", "\x1b[0;1;30;40m"},    // dark grey
-      {0x9C, "\x1b[0;91;104m", "\x1b[0;1;31;44m"},   // light red on light blue
-      {0x7D, "\x1b[0;95;47m", "\x1b[0;1;35;47m"},    // light magenta on grey
-      {0x0B, "\x1b[0;96;40m", "\x1b[0;1;36;40m"},    // light cyan
+      {0x07, "\x1b[0;37;40m", "\x1b[0;37;40m"},     // light grey on black
+      {0x1F, "\x1b[0;97;44m", "\x1b[0;1;37;44m"},   // white on blue
+      {0x4E, "\x1b[0;93;41m", "\x1b[0;1;33;41m"},   // yellow on red
+      {0x36, "\x1b[0;33;46m", "\x1b[0;33;46m"},     // brown on cyan
+      {0x52, "\x1b[0;32;45m", "\x1b[0;32;45m"},     // green on magenta
+      {0x08, "\x1b[0;90;40m", "\x1b[0;1;30;40m"},   // dark grey
+      {0x9C, "\x1b[0;91;104m", "\x1b[0;1;31;44m"},  // light red on light blue
+      {0x7D, "\x1b[0;95;47m", "\x1b[0;1;35;47m"},   // light magenta on grey
+      {0x0B, "\x1b[0;96;40m", "\x1b[0;1;36;40m"},   // light cyan
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AttributeSequence(c.attribute, ColorDepth::Sixteen), c.sixteen) << int(c.attribute);

@@ -12,10 +12,10 @@
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
+#include "ui/directories.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/directories.h"
 
 namespace pn {
 namespace {
@@ -68,10 +68,13 @@ struct Placed {
 void ExpectPlaced(const MemoryConsole& c, const std::vector<Placed>& texts) {
   for (const Placed& p : texts) {
     EXPECT_EQ(c.TextAt(p.column, p.row, static_cast<int>(p.text.size())), p.text)
-        << "at (" << p.column << ", " << p.row << ")\n" << c.Dump();
+        << "at (" << p.column << ", " << p.row << ")\n"
+        << c.Dump();
     for (int i = 0; i < static_cast<int>(p.text.size()); ++i) {
-      EXPECT_EQ(c.Foreground(p.column + i, p.row), p.foreground) << p.text << " at column " << p.column + i;
-      EXPECT_EQ(c.Background(p.column + i, p.row), p.background) << p.text << " at column " << p.column + i;
+      EXPECT_EQ(c.Foreground(p.column + i, p.row), p.foreground)
+          << p.text << " at column " << p.column + i;
+      EXPECT_EQ(c.Background(p.column + i, p.row), p.background)
+          << p.text << " at column " << p.column + i;
     }
   }
 }
@@ -82,39 +85,39 @@ TEST_F(SetupTest, StartShowsTheMainScreenRewritesTheConfigurationAndEscEnds) {
   console->Then([this](const MemoryConsole& c) {
     EXPECT_EQ(Configuration(), kDefaultConfiguration);
     ExpectPlaced(c, {
-        {1, 1, "Pondera Setup Program" + Spaces(59), kBlue, kCyan},
-        {1, 25, "ESC to Exit Setup Program", kBlue, kCyan},
-        {40, 4, "\xDA" + std::string(38, '\xC4') + "\xBF", kYellow, kBlue},
-        {40, 20, "\xC0" + std::string(38, '\xC4') + "\xD9", kYellow, kBlue},
-        {41, 5, " Help" + Spaces(33), kYellow, kBlue},
-        {42, 7, "Settings", kYellow, kBlue},
-        {42, 8, "    Set Monitor Type and Program and", kYellow, kBlue},
-        {42, 9, "    Data Directories", kYellow, kBlue},
-        {42, 11, "Install", kYellow, kBlue},
-        {42, 12, "    Copy Program to your Hard Drive", kYellow, kBlue},
-        {42, 14, "Sample Models", kYellow, kBlue},
-        {42, 15, "    Copy Sample Models to your Hard", kYellow, kBlue},
-        {42, 16, "    Drive", kYellow, kBlue},
-        {42, 18, "Read Me", kYellow, kBlue},
-        {42, 19, "    Information not in the manual", kYellow, kBlue},
-        {2, 15, Spaces(35), kYellow, kBlue},
-        {2, 16, " Current Settings" + Spaces(18), kYellow, kBlue},
-        {2, 17, "   Monitor      : ", kYellow, kBlue},
-        {20, 17, "COLOR", kWhite, kBlue},
-        {2, 18, "   Program Path : ", kYellow, kBlue},
-        {20, 18, "C:\\PN" + Spaces(11), kWhite, kBlue},
-        {2, 19, "   Data Path    : ", kYellow, kBlue},
-        {20, 19, "C:\\PN\\DATA" + Spaces(6), kWhite, kBlue},
-        {5, 3, "\xDA" + std::string(29, '\xC4') + "\xBF", kYellow, kBlue},
-        {5, 9, "\xC0" + std::string(29, '\xC4') + "\xD9", kYellow, kBlue},
-        {5, 4, "\xB3", kYellow, kBlue},
-        {35, 8, "\xB3", kYellow, kBlue},
-        {6, 4, "Change Settings" + Spaces(14), kLightBlue, kLightGray},
-        {6, 5, "Install" + Spaces(22), kWhite, kBlue},
-        {6, 6, "Sample Models" + Spaces(16), kWhite, kBlue},
-        {6, 7, "Read Me File" + Spaces(17), kWhite, kBlue},
-        {6, 8, Spaces(29), kWhite, kBlue},
-    });
+                        {1, 1, "Pondera Setup Program" + Spaces(59), kBlue, kCyan},
+                        {1, 25, "ESC to Exit Setup Program", kBlue, kCyan},
+                        {40, 4, "\xDA" + std::string(38, '\xC4') + "\xBF", kYellow, kBlue},
+                        {40, 20, "\xC0" + std::string(38, '\xC4') + "\xD9", kYellow, kBlue},
+                        {41, 5, " Help" + Spaces(33), kYellow, kBlue},
+                        {42, 7, "Settings", kYellow, kBlue},
+                        {42, 8, "    Set Monitor Type and Program and", kYellow, kBlue},
+                        {42, 9, "    Data Directories", kYellow, kBlue},
+                        {42, 11, "Install", kYellow, kBlue},
+                        {42, 12, "    Copy Program to your Hard Drive", kYellow, kBlue},
+                        {42, 14, "Sample Models", kYellow, kBlue},
+                        {42, 15, "    Copy Sample Models to your Hard", kYellow, kBlue},
+                        {42, 16, "    Drive", kYellow, kBlue},
+                        {42, 18, "Read Me", kYellow, kBlue},
+                        {42, 19, "    Information not in the manual", kYellow, kBlue},
+                        {2, 15, Spaces(35), kYellow, kBlue},
+                        {2, 16, " Current Settings" + Spaces(18), kYellow, kBlue},
+                        {2, 17, "   Monitor      : ", kYellow, kBlue},
+                        {20, 17, "COLOR", kWhite, kBlue},
+                        {2, 18, "   Program Path : ", kYellow, kBlue},
+                        {20, 18, "C:\\PN" + Spaces(11), kWhite, kBlue},
+                        {2, 19, "   Data Path    : ", kYellow, kBlue},
+                        {20, 19, "C:\\PN\\DATA" + Spaces(6), kWhite, kBlue},
+                        {5, 3, "\xDA" + std::string(29, '\xC4') + "\xBF", kYellow, kBlue},
+                        {5, 9, "\xC0" + std::string(29, '\xC4') + "\xD9", kYellow, kBlue},
+                        {5, 4, "\xB3", kYellow, kBlue},
+                        {35, 8, "\xB3", kYellow, kBlue},
+                        {6, 4, "Change Settings" + Spaces(14), kLightBlue, kLightGray},
+                        {6, 5, "Install" + Spaces(22), kWhite, kBlue},
+                        {6, 6, "Sample Models" + Spaces(16), kWhite, kBlue},
+                        {6, 7, "Read Me File" + Spaces(17), kWhite, kBlue},
+                        {6, 8, Spaces(29), kWhite, kBlue},
+                    });
   });
   console->Key(key::kEsc);
   Run();
@@ -128,33 +131,33 @@ TEST_F(SetupTest, StartShowsTheMainScreenRewritesTheConfigurationAndEscEnds) {
 TEST_F(SetupTest, SettingsAreEditedCleanedShownAndWritten) {
   console->Key(key::kEnter).Then([](const MemoryConsole& c) {
     ExpectPlaced(c, {
-        {1, 25, Spaces(25), kWhite, kCyan},
-        {10, 10, "\xDA" + std::string(59, '\xC4') + "\xBF", kWhite, kBlue},
-        {10, 20, "\xC0" + std::string(59, '\xC4') + "\xD9", kWhite, kBlue},
-        {11, 11, " Pondera Settings", kWhite, kBlue},
-        {11, 13, " Colour (Yes/No)  : ", kWhite, kBlue},
-        {11, 15, " Drive Letter     : ", kWhite, kBlue},
-        {11, 16, " Program Path     : ", kWhite, kBlue},
-        {11, 17, " Data Path        : ", kWhite, kBlue},
-        {11, 19, " ESC to return to menu", kWhite, kBlue},
-        {31, 13, "YES" + Spaces(6), kYellow, kCyan},
-        {31, 15, "C", kYellow, kCyan},
-        {31, 16, "\\PN" + Spaces(33), kYellow, kCyan},
-        {31, 17, "\\PN\\DATA" + Spaces(28), kYellow, kCyan},
-    });
+                        {1, 25, Spaces(25), kWhite, kCyan},
+                        {10, 10, "\xDA" + std::string(59, '\xC4') + "\xBF", kWhite, kBlue},
+                        {10, 20, "\xC0" + std::string(59, '\xC4') + "\xD9", kWhite, kBlue},
+                        {11, 11, " Pondera Settings", kWhite, kBlue},
+                        {11, 13, " Colour (Yes/No)  : ", kWhite, kBlue},
+                        {11, 15, " Drive Letter     : ", kWhite, kBlue},
+                        {11, 16, " Program Path     : ", kWhite, kBlue},
+                        {11, 17, " Data Path        : ", kWhite, kBlue},
+                        {11, 19, " ESC to return to menu", kWhite, kBlue},
+                        {31, 13, "YES" + Spaces(6), kYellow, kCyan},
+                        {31, 15, "C", kYellow, kCyan},
+                        {31, 16, "\\PN" + Spaces(33), kYellow, kCyan},
+                        {31, 17, "\\PN\\DATA" + Spaces(28), kYellow, kCyan},
+                    });
   });
-  console->Text("n").Text("e");                                   // colour, drive: one key each
-  console->Key(kCtrlY).Text("\\my prog<|>").Key(key::kTab);        // program directory
+  console->Text("n").Text("e");                                      // colour, drive: one key each
+  console->Key(kCtrlY).Text("\\my prog<|>").Key(key::kTab);          // program directory
   console->Key(kCtrlY).Text("\\a b>cdefghijklmnop").Key(key::kEsc);  // data directory
   console->Then([this](const MemoryConsole& c) {
     // Back on the main screen, which the settings box had covered.
     ExpectPlaced(c, {
-        {1, 25, "ESC to Exit Setup Program", kBlue, kCyan},
-        {11, 11, Spaces(25), kBlue, kCyan},
-        {20, 17, "MONO ", kWhite, kBlue},
-        {20, 18, "E:\\MYPROG" + Spaces(7), kWhite, kBlue},
-        {20, 19, "E:\\ABCDEFGHIJKL>", kWhite, kBlue},
-    });
+                        {1, 25, "ESC to Exit Setup Program", kBlue, kCyan},
+                        {11, 11, Spaces(25), kBlue, kCyan},
+                        {20, 17, "MONO ", kWhite, kBlue},
+                        {20, 18, "E:\\MYPROG" + Spaces(7), kWhite, kBlue},
+                        {20, 19, "E:\\ABCDEFGHIJKL>", kWhite, kBlue},
+                    });
     EXPECT_EQ(Configuration(), "/M\r\n/D=E:\\ABCDEFGHIJKLMNOP\r\n/PF=LPT1\r\n");
   });
   console->Key(key::kEsc);
@@ -188,12 +191,12 @@ TEST(SetupPathField, SixteenColumnsWithAMarkWhenLonger) {
 TEST_F(SetupTest, InstallCopiesProgramAndHelpAndMakesTheDataDirectory) {
   console->Key(key::kDown, true).Key(key::kEnter).Then([](const MemoryConsole& c) {
     ExpectPlaced(c, {
-        {20, 10, "\xDA" + std::string(39, '\xC4') + "\xBF", kWhite, kBlue},
-        {21, 11, Spaces(39), kWhite, kBlue},
-        {22, 12, " SUCCESSFUL INSTALLATION", kWhite, kBlue},
-        {22, 13, "Press any key to continue", kWhite, kBlue},
-        {20, 15, "\xC0" + std::string(39, '\xC4') + "\xD9", kWhite, kBlue},
-    });
+                        {20, 10, "\xDA" + std::string(39, '\xC4') + "\xBF", kWhite, kBlue},
+                        {21, 11, Spaces(39), kWhite, kBlue},
+                        {22, 12, " SUCCESSFUL INSTALLATION", kWhite, kBlue},
+                        {22, 13, "Press any key to continue", kWhite, kBlue},
+                        {20, 15, "\xC0" + std::string(39, '\xC4') + "\xD9", kWhite, kBlue},
+                    });
     EXPECT_EQ(c.TextAt(1, 1, 27), "Please Wait : Copying Files");
   });
   console->Key(' ').Then([](const MemoryConsole& c) {
@@ -204,7 +207,8 @@ TEST_F(SetupTest, InstallCopiesProgramAndHelpAndMakesTheDataDirectory) {
   console->Key(key::kEsc);
   Run();
   EXPECT_EQ(target.ReadFile("PN/pnmain"), "program");
-  EXPECT_NE(fs::status(target.root() / "PN/pnmain").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_NE(fs::status(target.root() / "PN/pnmain").permissions() & fs::perms::owner_exec,
+            fs::perms::none);
   EXPECT_EQ(target.ReadFile("PN/PNL.men"), "menus");
   EXPECT_EQ(target.ReadFile("PN/pn.cfg"), kDefaultConfiguration);
   EXPECT_EQ(target.ReadFile("PN/hlp/000INDEX.DOC"), "index");
@@ -215,13 +219,16 @@ TEST_F(SetupTest, InstallCopiesProgramAndHelpAndMakesTheDataDirectory) {
 }
 
 TEST_F(SetupTest, SampleModelsCopiesTheModelsAndMakesOnlyTheDirectories) {
-  console->Key(key::kDown, true).Key(key::kDown, true).Key(key::kEnter).Then([](const MemoryConsole& c) {
-    ExpectPlaced(c, {
-        {20, 10, "\xDA", kWhite, kRed},
-        {22, 12, "SUCCESSFUL INSTALLATION", kWhite, kRed},
-        {22, 13, "Press any key to continue", kWhite, kRed},
-    });
-  });
+  console->Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kEnter)
+      .Then([](const MemoryConsole& c) {
+        ExpectPlaced(c, {
+                            {20, 10, "\xDA", kWhite, kRed},
+                            {22, 12, "SUCCESSFUL INSTALLATION", kWhite, kRed},
+                            {22, 13, "Press any key to continue", kWhite, kRed},
+                        });
+      });
   console->Key(key::kEnter).Key(key::kEsc);
   Run();
   EXPECT_EQ(target.ReadFile("PN/DATA/CAR.PNM"), "car");
@@ -249,16 +256,17 @@ TEST_F(SetupTest, ATargetThatCanBeNeitherEnteredNorMadeShowsTheErrorBox) {
     const char* drive;
     const char* programDirectory;
   };
-  for (const Case& c : {Case{"unmapped drive", "Q", "\\PN"}, Case{"missing parent", "C", "\\NO\\PN"}}) {
+  for (const Case& c :
+       {Case{"unmapped drive", "Q", "\\PN"}, Case{"missing parent", "C", "\\NO\\PN"}}) {
     ResetSetupState();
     Assign(c.drive, SetupValues().driveLetter);
     Assign(c.programDirectory, SetupValues().programDirectory);
     console->Then([&c](const MemoryConsole& screen) {
       ExpectPlaced(screen, {
-          {20, 10, "\xDA", kWhite, kRed},
-          {22, 12, "ERROR : UNABLE TO COPY FILES", kWhite, kRed},
-          {22, 13, "        check your setup directory", kWhite, kRed},
-      });
+                               {20, 10, "\xDA", kWhite, kRed},
+                               {22, 12, "ERROR : UNABLE TO COPY FILES", kWhite, kRed},
+                               {22, 13, "        check your setup directory", kWhite, kRed},
+                           });
       EXPECT_EQ(screen.TextAt(22, 14, 10), Spaces(10)) << c.what;
     });
     console->Key(key::kEnter);
@@ -292,7 +300,8 @@ TEST_F(SetupTest, DirectoryNamesWithShellCharactersAreOnlyNames) {
   // Nothing but the two directories was made.
   auto names = [](const fs::path& place) {
     std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(place)) found.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(place))
+      found.insert(entry.path().filename().string());
     return found;
   };
   EXPECT_EQ(names(target.root()), (std::set<std::string>{"A;$`(){}", data}));
@@ -310,12 +319,12 @@ TEST_F(SetupTest, ReadMeShowsTheFileAndAMissingOneNothing) {
   console->Key(key::kDown, true).Key(key::kDown, true).Key(key::kDown, true);
   console->Key(key::kEnter).Then([](const MemoryConsole& c) {
     ExpectPlaced(c, {
-        {1, 3, "\xC9", kWhite, kBlue},
-        {2, 3, "[ Read Me ]", kWhite, kBlue},
-        {2, 4, "First line of the read-me", kBlack, kLightGray},
-        {2, 5, "Second line" + Spaces(67), kYellow, kBlue},
-        {80, 25, "\xBC", kWhite, kBlue},
-    });
+                        {1, 3, "\xC9", kWhite, kBlue},
+                        {2, 3, "[ Read Me ]", kWhite, kBlue},
+                        {2, 4, "First line of the read-me", kBlack, kLightGray},
+                        {2, 5, "Second line" + Spaces(67), kYellow, kBlue},
+                        {80, 25, "\xBC", kWhite, kBlue},
+                    });
   });
   console->Key(key::kEsc).Then([](const MemoryConsole& c) {
     EXPECT_EQ(c.TextAt(1, 1, 21), "Pondera Setup Program");
@@ -328,7 +337,9 @@ TEST_F(SetupTest, ReadMeShowsTheFileAndAMissingOneNothing) {
   std::string before;
   console->Key(key::kDown, true).Key(key::kDown, true).Key(key::kDown, true);
   console->Then([&before](const MemoryConsole& c) { before = c.Dump(); });
-  console->Key(key::kEnter).Then([&before](const MemoryConsole& c) { EXPECT_EQ(c.Dump(), before); });
+  console->Key(key::kEnter).Then([&before](const MemoryConsole& c) {
+    EXPECT_EQ(c.Dump(), before);
+  });
   console->Key(key::kEsc);
   Run();
 }

@@ -146,7 +146,6 @@ TEST_F(FrameTest, ButtonsOfEachKind) {
   EXPECT_EQ(c.Background(69, 8), kRed);
 }
 
-
 TEST_F(FrameTest, MessageBoxCentresLinesOverAShadowAndTakesAClickAsYes) {
   bool checked = false;
   console->Then([&](const MemoryConsole& c) {
@@ -162,8 +161,9 @@ TEST_F(FrameTest, MessageBoxCentresLinesOverAShadowAndTakesAClickAsYes) {
     EXPECT_EQ(c.TextAt(32, 14, 17), "Quit Pondera Y/N?");
   });
   console->Text("n");
-  EXPECT_EQ(MessageBox("Your work will be lost unless", "you save before quitting!", "Quit Pondera Y/N?"),
-            'n');
+  EXPECT_EQ(
+      MessageBox("Your work will be lost unless", "you save before quitting!", "Quit Pondera Y/N?"),
+      'n');
   EXPECT_TRUE(checked);
   EXPECT_EQ(console->TextAt(20, 11, 1), " ");
 
@@ -252,7 +252,8 @@ TEST_F(FrameTest, HelpBoxShowsTheKeysAndTheTopicPage) {
     EXPECT_EQ(c.TextAt(20, 12, 14), "About the goal");
     EXPECT_EQ(c.Background(20, 12), kBrown);
   });
-  console->Click(27, 10)  // INDEX
+  console
+      ->Click(27, 10)  // INDEX
       .Then([&](const MemoryConsole& c) { pages.push_back(c.TextAt(20, 12, 9)); })
       .Click(72, 10);  // COMPLETE
   SetColors(kLightGreen, kMagenta);

@@ -123,19 +123,19 @@ TEST_F(GoalScreenTest, GoalLinesAreEditedInsertedAndDeleted) {
   std::string buttonWhileRunning;
   std::uint8_t rowColour = 0;
   console->Then([&](const MemoryConsole& c) { buttonWhileRunning = c.TextAt(65, 8, 8); })
-      .Key(key::kTab)                 // title -> goal lines
-      .Key(key::kEnd, true)           // end of "goal 1"
-      .Text("!")                      // goal 1!
-      .Key(key::kDown, true)          // the column (7) is carried to "goal 2"
+      .Key(key::kTab)         // title -> goal lines
+      .Key(key::kEnd, true)   // end of "goal 1"
+      .Text("!")              // goal 1!
+      .Key(key::kDown, true)  // the column (7) is carried to "goal 2"
       .Then([&](const MemoryConsole& c) { rowColour = c.Background(10, 15); })
-      .Text("S")                      // "goal 2 S": a typed S is text, not Del
-      .Key(key::kF4, true)            // a new line at the end
+      .Text("S")            // "goal 2 S": a typed S is text, not Del
+      .Key(key::kF4, true)  // a new line at the end
       .Text("three")
-      .Key(key::kEnter)               // kept; another new line
-      .Key(key::kEnter)               // left empty: discarded
-      .Key(key::kUp, true)            // to "goal 2 S"
-      .Key(key::kUp, true)            // to "goal 1!"
-      .Key(key::kF6, true)            // deleted
+      .Key(key::kEnter)     // kept; another new line
+      .Key(key::kEnter)     // left empty: discarded
+      .Key(key::kUp, true)  // to "goal 2 S"
+      .Key(key::kUp, true)  // to "goal 1!"
+      .Key(key::kF6, true)  // deleted
       .Key(key::kEsc);
   EXPECT_EQ(RunGoalScreen(), key::kEsc);
   EXPECT_EQ(buttonWhileRunning, "COMPLETE");
@@ -213,7 +213,8 @@ TEST_F(GoalScreenTest, AClickOnTheScrollBarTrackMovesThePageAndStaysOnTheGoalLin
 
 TEST_F(GoalScreenTest, TypingIntoAnEmptyGoalStartsTheFirstLineAndEscDiscardsANewOne) {
   DrawGoalScreen();
-  console->Key(key::kEnter)  // title -> goal lines
+  console
+      ->Key(key::kEnter)  // title -> goal lines
       .Text("Buy")
       .Key(key::kEnter)  // kept: the next new line opens
       .Text("not kept")

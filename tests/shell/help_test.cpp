@@ -12,11 +12,11 @@
 #include "platform/dos.h"
 
 #include "platform/memory_console.h"
+#include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -67,7 +67,8 @@ TEST(HelpLines, LinksAreReducedToTheirTextAndListedInTextOrder) {
     EXPECT_EQ(RowTexts(lines), std::vector<std::string>{c.shown});
     std::vector<LinkSeen> seen;
     for (const HelpLink* link = links; link != nullptr; link = link->next)
-      seen.push_back({0, link->column, std::string(link->caption.view()), std::string(link->file.view())});
+      seen.push_back(
+          {0, link->column, std::string(link->caption.view()), std::string(link->file.view())});
     ASSERT_EQ(seen.size(), c.links.size());
     for (std::size_t i = 0; i < seen.size(); ++i) {
       EXPECT_EQ(seen[i].column, c.links[i].column);
@@ -141,9 +142,7 @@ TEST(ShippedHelp, PagesLinkUpAndFitTheHelpBox) {
     std::ifstream in(*host, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\n') {
-        ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at " << i;
-      }
+      if (bytes[i] == '\n') { ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at " << i; }
     }
   }
   std::size_t shipped = 0;
@@ -165,9 +164,10 @@ class HelpViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::StartScreenToolkit();
-    drive.WriteFile("hlp/INDEX.DOC", Crlf("Index page\n"
-                                          "  ^\"First topic\",hlp\\A.DOC  ^\"Second topic\",hlp\\B.DOC \n"
-                                          "  ^\"Missing\",hlp\\NONE.DOC \n"));
+    drive.WriteFile("hlp/INDEX.DOC",
+                    Crlf("Index page\n"
+                         "  ^\"First topic\",hlp\\A.DOC  ^\"Second topic\",hlp\\B.DOC \n"
+                         "  ^\"Missing\",hlp\\NONE.DOC \n"));
     drive.WriteFile("hlp/A.DOC", Crlf("Page A\nsee ^\"deeper\",hlp\\C.DOC \n"));
     drive.WriteFile("hlp/B.DOC", Crlf("Page B\n"));
     drive.WriteFile("hlp/C.DOC", Crlf("Page C\n"));
@@ -222,7 +222,9 @@ TEST_F(HelpViewerTest, PageShowsLinesLinksAndFooterInTheirColours) {
 
 TEST_F(HelpViewerTest, FollowingLinksAndGoingBackWalksTheHistory) {
   std::vector<std::string> pages;
-  auto page = [&](const MemoryConsole& c) { pages.push_back(c.TextAt(20, 11, 16) + "|" + FirstLine(c)); };
+  auto page = [&](const MemoryConsole& c) {
+    pages.push_back(c.TextAt(20, 11, 16) + "|" + FirstLine(c));
+  };
   console->Then(page)
       .Key(key::kEnter)  // First topic -> A
       .Then(page)
@@ -239,22 +241,23 @@ TEST_F(HelpViewerTest, FollowingLinksAndGoingBackWalksTheHistory) {
       .Then(page)
       .Key(key::kPgUp, true)  // back to B
       .Then(page)
-      .Key(key::kPgUp, true)  // back to the index
+      .Key(key::kPgUp, true)   // back to the index
       .Key(key::kPgUp, true);  // out of help
   Run();
-  EXPECT_EQ(pages, (std::vector<std::string>{
-                       "[ Help ]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD|Index page",
-                       "[ First topic ]\xCD|Page A    ", "[ deeper ]\xCD\xCD\xCD\xCD\xCD\xCD|Page C    ",
-                       "[ First topic ]\xCD|Page A    ",
-                       "[ Help ]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD|Index page",
-                       "[ Second topic ]|Page B    ",
-                       "[ Help Index ]\xCD\xCD|Index page", "[ Second topic ]|Page B    "}));
+  EXPECT_EQ(
+      pages,
+      (std::vector<std::string>{
+          "[ Help ]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD|Index page", "[ First topic ]\xCD|Page A    ",
+          "[ deeper ]\xCD\xCD\xCD\xCD\xCD\xCD|Page C    ", "[ First topic ]\xCD|Page A    ",
+          "[ Help ]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD|Index page", "[ Second topic ]|Page B    ",
+          "[ Help Index ]\xCD\xCD|Index page", "[ Second topic ]|Page B    "}));
   EXPECT_TRUE(console->ScriptDone());
 }
 
 TEST_F(HelpViewerTest, AMissingTargetGoesBackToThePageThatLinkedIt) {
   std::vector<std::string> pages;
-  console->Key(key::kEnd, true)  // the last link: Missing
+  console
+      ->Key(key::kEnd, true)  // the last link: Missing
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) { pages.push_back(FirstLine(c)); })
       .Key(key::kEsc);
@@ -298,7 +301,8 @@ TEST_F(HelpViewerTest, MovingToALinkBelowThePageSelectsTheFirstLinkOnThePageAgai
 TEST_F(HelpViewerTest, MouseFollowsLinksPagesAndReachesIndexAndExit) {
   std::vector<std::string> seen;
   auto look = [&](const MemoryConsole& c) { seen.push_back(FirstLine(c)); };
-  console->Click(37, 13)  // "Second topic"
+  console
+      ->Click(37, 13)  // "Second topic"
       .Then(look)
       .Click(30, 10)  // left of the middle above the window: the index
       .Then(look)
@@ -308,7 +312,8 @@ TEST_F(HelpViewerTest, MouseFollowsLinksPagesAndReachesIndexAndExit) {
   EXPECT_TRUE(console->ScriptDone());
 
   std::vector<std::string> lines;
-  console->Click(60, 24)  // the bottom frame, right part: next page
+  console
+      ->Click(60, 24)  // the bottom frame, right part: next page
       .Then([&](const MemoryConsole& c) { lines.push_back(FirstLine(c)); })
       .Click(30, 24)  // left part: previous page
       .Then([&](const MemoryConsole& c) { lines.push_back(FirstLine(c)); })

@@ -10,10 +10,10 @@
 #include "platform/memory.h"
 #include "platform/memory_console.h"
 #include "shell/hot_keys.h"
+#include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -34,7 +34,8 @@ class MenusTest : public ::testing::Test {
   }
   std::vector<int> Numbers() const {
     std::vector<int> numbers;
-    for (const MenuEntry* e = FirstMenuEntry(); e != nullptr; e = e->next) numbers.push_back(e->number);
+    for (const MenuEntry* e = FirstMenuEntry(); e != nullptr; e = e->next)
+      numbers.push_back(e->number);
     return numbers;
   }
 
@@ -55,13 +56,14 @@ constexpr std::string_view kSmallMenu =
 TEST_F(MenusTest, MissingFileIsReported) { EXPECT_FALSE(LoadMenuFile("NONE.MEN")); }
 
 TEST_F(MenusTest, ParsesEntriesAndAttachesLines) {
-  Load("comment before any entry\n"
-       "#7,Title,Description, with a comma\n"
-       "first attached\n"
-       "second attached\n"
-       "#x9,Bad number,still kept\n"
-       "#5,A title longer than twenty-five,d\n"
-       "#6,only a title\n");
+  Load(
+      "comment before any entry\n"
+      "#7,Title,Description, with a comma\n"
+      "first attached\n"
+      "second attached\n"
+      "#x9,Bad number,still kept\n"
+      "#5,A title longer than twenty-five,d\n"
+      "#6,only a title\n");
   const MenuEntry* seven = FindMenuEntry(7);
   ASSERT_NE(seven, nullptr);
   EXPECT_EQ(seven->title.view(), "Title");
@@ -90,7 +92,9 @@ TEST_F(MenusTest, LineWithoutCommaLeavesABlankEntry) {
 }
 
 TEST_F(MenusTest, EqualNumbersGoBeforeTheEarlierOneExceptAtTheHead) {
-  Load("#5,first five,\n#8,first eight,\n#5,second five,\n#8,second eight,\n#1,one,\n#1,other one,\n");
+  Load(
+      "#5,first five,\n#8,first eight,\n#5,second five,\n#8,second eight,\n#1,one,\n#1,other "
+      "one,\n");
   std::vector<std::string> titles;
   for (const MenuEntry* e = FirstMenuEntry(); e != nullptr; e = e->next)
     titles.emplace_back(e->title.view());
@@ -110,7 +114,10 @@ TEST_F(MenusTest, EntryWithoutMemoryIsSkippedWithItsLines) {
 }
 
 TEST_F(MenusTest, HotKeyIsTheFirstCharacterThatIsNeitherBlankNorLowerCase) {
-  struct Case { std::string_view title; std::uint8_t hot; };
+  struct Case {
+    std::string_view title;
+    std::uint8_t hot;
+  };
   for (const Case& c : {Case{"File    ", 'F'}, Case{"fActors ", 'A'}, Case{"by High score", 'H'},
                         Case{"  XYZ", 'X'}, Case{"all lower", 0}, Case{"", 0}, Case{"a?b", '?'}})
     EXPECT_EQ(TitleHotKey(c.title), c.hot) << c.title;
@@ -148,9 +155,9 @@ TEST_F(MenusTest, BarTitlesAreDrawnWithHotLettersAndLevelColours) {
   Load(std::string(kSmallMenu) + "#5,Data    ,\n#6,EVAL,\n#7,x,\n");
   DrawMenuBar("1,2,3,4,5,6,7");
   EXPECT_EQ(console->TextAt(1, 3, 50), " File      Goal      Choices   fActors   Data     ");
-  EXPECT_EQ(console->Foreground(2, 3), kLightRed);   // F
-  EXPECT_EQ(console->Foreground(3, 3), kBlack);      // i
-  EXPECT_EQ(console->Foreground(23, 3), kLightBlue); // Choices: h
+  EXPECT_EQ(console->Foreground(2, 3), kLightRed);     // F
+  EXPECT_EQ(console->Foreground(3, 3), kBlack);        // i
+  EXPECT_EQ(console->Foreground(23, 3), kLightBlue);   // Choices: h
   EXPECT_EQ(console->Foreground(32, 3), kLightGreen);  // fActors: f
   EXPECT_EQ(console->Foreground(33, 3), kLightRed);    // A
   EXPECT_EQ(console->Foreground(43, 3), kLightCyan);   // Data: a
@@ -191,7 +198,7 @@ TEST_F(MenusTest, MenuBarHighlightsTheCurrentTitleAndRestoresTheScreen) {
   console->Key(77, true).Then([](const MemoryConsole& screen) {
     EXPECT_EQ(screen.Background(12, 3), kRed);
     EXPECT_EQ(screen.Foreground(12, 3), kWhite);
-    EXPECT_EQ(screen.Background(19, 3), kRed);   // the whole 8-wide title
+    EXPECT_EQ(screen.Background(19, 3), kRed);  // the whole 8-wide title
     EXPECT_EQ(screen.Background(20, 3), kLightGray);
     EXPECT_EQ(screen.Background(2, 3), kLightGray);
     EXPECT_EQ(screen.TextAt(2, 2, 11), "goal things");
@@ -207,7 +214,11 @@ TEST_F(MenusTest, MenuBarClicksGiveTheTitleUnderTheMouse) {
   Load(kSmallMenu);
   // The pull-down's box starts one column left of the title taken, so that
   // its items stand under the title.
-  struct Case { int column, row; std::uint8_t result; int pullDownColumn; };
+  struct Case {
+    int column, row;
+    std::uint8_t result;
+    int pullDownColumn;
+  };
   for (const Case& c : {Case{2, 3, 'F', 1}, Case{11, 3, 'F', 1}, Case{12, 3, 'G', 11},
                         Case{75, 3, 'A', 31}, Case{12, 5, 0, -1}}) {
     SetPullDownPosition(-2);
@@ -219,7 +230,11 @@ TEST_F(MenusTest, MenuBarClicksGiveTheTitleUnderTheMouse) {
 
 TEST_F(MenusTest, TitleUnderMouseColumnGivesTheNextTitleOneColumnEarly) {
   Load(kSmallMenu);
-  struct Case { int column; std::uint8_t hot; int position; };
+  struct Case {
+    int column;
+    std::uint8_t hot;
+    int position;
+  };
   for (const Case& c : {Case{1, 'F', 0}, Case{10, 'F', 0}, Case{11, 'G', 10}, Case{20, 'G', 10},
                         Case{21, 'C', 20}, Case{31, 'A', 30}, Case{80, 'A', 30}}) {
     EXPECT_EQ(TitleUnderMouseColumn(c.column, "1,2,3,4"), c.hot) << c.column;
@@ -231,10 +246,17 @@ TEST_F(MenusTest, TitleUnderMouseColumnGivesTheNextTitleOneColumnEarly) {
 // to, and bar titles 8 wide so the Alt pull-downs fall under their titles.
 TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
   ASSERT_TRUE(LoadMenuFile(PONDERA_SOURCE_DIR "/data/PNL.men"));
-  struct Menu_ { std::string_view entries; std::string_view hotKeys; };
-  const Menu_ menus[] = {{"31,30,2,3,4,5,50,6", "FGCADEPX"}, {"8,9,10,12,36,72,48,49,7", "NOSDAEBRX"},
-                         {"32,33,54", "LPD"}, {"35,34", "FC"}, {"44,46,47,68", "SFCA"},
-                         {"51,52,53,67,69,70,71", "QETDACF"}, {"37,38,39", "HAL"}};
+  struct Menu_ {
+    std::string_view entries;
+    std::string_view hotKeys;
+  };
+  const Menu_ menus[] = {{"31,30,2,3,4,5,50,6", "FGCADEPX"},
+                         {"8,9,10,12,36,72,48,49,7", "NOSDAEBRX"},
+                         {"32,33,54", "LPD"},
+                         {"35,34", "FC"},
+                         {"44,46,47,68", "SFCA"},
+                         {"51,52,53,67,69,70,71", "QETDACF"},
+                         {"37,38,39", "HAL"}};
   for (const Menu_& m : menus) {
     Menu menu = BuildMenu(m.entries);
     std::string hot;
@@ -301,7 +323,11 @@ TEST_F(MenusTest, PullDownKeysAndClicks) {
   Load(kSmallMenu);
   SetCurrentBar("1,2,3,4");
   SetPullDownPosition(1);  // box from column 2, items at column 3, 9 wide, rows 4 to 6
-  struct Case { const char* name; std::function<void(MemoryConsole&)> script; std::uint8_t result; };
+  struct Case {
+    const char* name;
+    std::function<void(MemoryConsole&)> script;
+    std::uint8_t result;
+  };
   const std::vector<Case> cases = {
       {"Up wraps to the last", [](MemoryConsole& c) { c.Key(72, true).Key(13); }, 'D'},
       {"Esc", [](MemoryConsole& c) { c.Key(27); }, 27},
@@ -330,7 +356,13 @@ TEST_F(MenusTest, MonochromeHighlightIsWhiteOnBlack) {
 }
 
 TEST_F(MenusTest, AltMenuKeysAreMappedOnlyWhenExtended) {
-  struct Case { std::uint8_t code; bool extended; bool passes; std::uint8_t letter; int position; };
+  struct Case {
+    std::uint8_t code;
+    bool extended;
+    bool passes;
+    std::uint8_t letter;
+    int position;
+  };
   const Case cases[] = {{33, true, false, 'F', 1},  {34, true, false, 'G', 11},
                         {46, true, false, 'C', 21}, {30, true, false, 'A', 31},
                         {32, true, false, 'D', 41}, {18, true, false, 'E', 51},

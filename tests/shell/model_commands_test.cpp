@@ -16,10 +16,10 @@
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
 #include "ui/colors.h"
+#include "ui/directories.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/directories.h"
 #include "ui/switches.h"
 
 namespace pn {

@@ -67,7 +67,10 @@ struct FakeScreens {
     s.newModel = [this] { return Next("new"); };
     s.loadModel = Record("load");
     s.deleteModel = Record("delete");
-    s.runChoices = [this, &screen](Text<3>&, bool&) { Prompt(screen); return Next("choices"); };
+    s.runChoices = [this, &screen](Text<3>&, bool&) {
+      Prompt(screen);
+      return Next("choices");
+    };
     s.runFactors = [this](bool details) { return Next(details ? "factors+details" : "factors"); };
     s.runDataByFactors = [this](Text<3>&, bool&) { return Next("data by factors"); };
     s.runDataByChoices = [this](Text<3>&, bool&) { return Next("data by choices"); };
@@ -110,8 +113,7 @@ class ShellTest : public ::testing::Test {
   void Run() {
     try {
       RunMainLoop(shell, screens);
-    } catch (const ScriptExhausted&) {
-    }
+    } catch (const ScriptExhausted&) {}
   }
   // Esc on the menu bar with no previous command: the pass runs the screen
   // of the state the user was in.
@@ -169,15 +171,22 @@ TEST_F(ShellTest, EscOnTheFirstGoalScreenLeavesTheFileMenuAsTheState) {
 
 TEST_F(ShellTest, CompleteWalksThroughTheSteps) {
   Start();
-  fakes.results = {{"goal", {4}}, {"choices", {4}}, {"factors", {4}},
-                   {"data by factors", {4}}, {"evaluate 4", {4}}};
+  fakes.results = {{"goal", {4}},
+                   {"choices", {4}},
+                   {"factors", {4}},
+                   {"data by factors", {4}},
+                   {"evaluate 4", {4}}};
   RunFrom(ScreenState::Goal, screen_result::kComplete);
   EXPECT_EQ(fakes.Runs(),
             (Calls{"choices", "factors", "data by factors", "evaluate 4", "goal", "choices"}));
 }
 
 TEST_F(ShellTest, CompleteFromTheOtherScreens) {
-  struct Case { ScreenState from; const char* screen; const char* next; };
+  struct Case {
+    ScreenState from;
+    const char* screen;
+    const char* next;
+  };
   const Case cases[] = {
       {ScreenState::DataByChoices, "data by choices", "evaluate 4"},
       {ScreenState::ScoresByFactor, "evaluate 10", "choices"},
@@ -224,8 +233,8 @@ TEST_F(ShellTest, ExtendedKeysOnTheBarActAsTheLettersOfTheirCodes) {
     EXPECT_NE(screen.RowText(5).find("by Choices"), std::string::npos);
   });
   console->Key(key::kEsc);
-  console->Key(key::kF9, true);   // "C"
-  console->Key(key::kUp, true);   // "H"
+  console->Key(key::kF9, true);    // "C"
+  console->Key(key::kUp, true);    // "H"
   console->Key(key::kHome, true);  // "G"
   fakes.results = {{"choices", {27}}, {"goal", {27}}};
   Run();
@@ -302,8 +311,8 @@ TEST_F(ShellTest, OtherDataViewOpensDataByChoicesWithoutThePullDown) {
   fakes.results = {{"choices", {'>'}}, {"data by choices", {'>'}}, {"data by factors", {27}}};
   console->Text("c");
   Run();
-  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "data by choices at  B", "data by choices",
-                                 "data by factors"}));
+  EXPECT_EQ(fakes.Runs(),
+            (Calls{"choices", "data by choices at  B", "data by choices", "data by factors"}));
   EXPECT_TRUE(console->ScriptDone());
 }
 
@@ -334,8 +343,7 @@ TEST_F(ShellTest, FactorsPullDownAndItsUnavailableItem) {
   console->Text("a").Text("l");
   console->Text("a").Text("d");  // details; F5 asks for the full edition
   Run();
-  EXPECT_EQ(fakes.Runs(),
-            (Calls{"factors", "factors+details", "not available", "factors"}));
+  EXPECT_EQ(fakes.Runs(), (Calls{"factors", "factors+details", "not available", "factors"}));
   fakes.calls.clear();
   console->Text("a").Text("p");
   fakes.results = {{"factors", {27}}};
@@ -345,8 +353,8 @@ TEST_F(ShellTest, FactorsPullDownAndItsUnavailableItem) {
 
 TEST_F(ShellTest, EvaluatePullDownRunsTheEvaluationWithTheStateNumber) {
   Start();
-  fakes.results = {{"evaluate 4", {27}}, {"evaluate 10", {27}}, {"evaluate 11", {27}},
-                   {"evaluate 13", {27}}};
+  fakes.results = {
+      {"evaluate 4", {27}}, {"evaluate 10", {27}}, {"evaluate 11", {27}}, {"evaluate 13", {27}}};
   for (const char* item : {"s", "f", "c", "a"}) console->Text("e").Text(item);
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"evaluate 4", "evaluate 10", "evaluate 11", "evaluate 13"}));
@@ -360,8 +368,7 @@ TEST_F(ShellTest, FileItems) {
   console->Text("f").Text("s");  // Save belongs to the full edition
   console->Text("f").Text("o");  // Open, then Complete on the goal screen
   Run();
-  EXPECT_EQ(fakes.Runs(),
-            (Calls{"new", "delete", "not available", "load", "goal", "choices"}));
+  EXPECT_EQ(fakes.Runs(), (Calls{"new", "delete", "not available", "load", "goal", "choices"}));
   // After Delete the goal screen is drawn again, then once more under the
   // next pull-down.
   auto deleted = std::find(fakes.calls.begin(), fakes.calls.end(), "delete");

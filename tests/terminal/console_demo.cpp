@@ -38,8 +38,8 @@ void WriteLine(int row, std::uint8_t foreground, std::uint8_t background, const 
 std::uint8_t ReadAndReport() {
   const std::uint8_t code = ReadKey();
   const InputState& input = Input();
-  std::string text = "#" + std::to_string(++keysRead) + " key " + std::to_string(code) +
-                     " ext " + (input.extended ? "1" : "0");
+  std::string text = "#" + std::to_string(++keysRead) + " key " + std::to_string(code) + " ext " +
+                     (input.extended ? "1" : "0");
   if (input.extended && code == key::kMouseClick && input.mouseClick)
     text += " at " + std::to_string(input.mouseColumn) + "," + std::to_string(input.mouseRow);
   std::uint8_t oldForeground, oldBackground;
@@ -62,8 +62,9 @@ void PaintScreen() {
   WriteAt(42, 5, std::string(20, ' '));
   SetColors(kLightGreen, kBlue);
   WriteAt(36, 8, "Tab: list   F2: name   Ctrl+Q: quit");
-  WriteAt(36, 10, "Glyphs: \xDA\xC4\xBF\xB3\xC0\xD9 \xC9\xCD\xBB\xBA\xC8\xBC \xB0\xB1\xB2\xDB "
-                  "\x18\x19\x1A\x1B\x1E\x1F\x10\x11 \xFB");
+  WriteAt(36, 10,
+          "Glyphs: \xDA\xC4\xBF\xB3\xC0\xD9 \xC9\xCD\xBB\xBA\xC8\xBC \xB0\xB1\xB2\xDB "
+          "\x18\x19\x1A\x1B\x1E\x1F\x10\x11 \xFB");
   SetColors(kWhite, kBlue);
 }
 
@@ -102,8 +103,8 @@ int RunDemo() {
   InitListBox(box, 4, 5, 29, 14);
   box.showThumb = true;
   SetListColors(box, kWhite, kBlue, kBlack, kLightGray);
-  SetListProcs(box, DefaultDrawRows,
-               [](ListBox&, int, int) { return ReadAndReport(); }, box.edit);
+  SetListProcs(
+      box, DefaultDrawRows, [](ListBox&, int, int) { return ReadAndReport(); }, box.edit);
 
   Text<21> name{};
   for (;;) {

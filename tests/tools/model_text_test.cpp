@@ -55,7 +55,8 @@ TEST(ModelText, EverySampleModelDumpsToATextThatCompilesToTheSameBytes) {
     std::string name;
     ModelTextError error;
     std::istringstream in(text.str());
-    ASSERT_TRUE(CompileModelText(in, compiled.model, compiled.choices, name, error)) << error.message;
+    ASSERT_TRUE(CompileModelText(in, compiled.model, compiled.choices, name, error))
+        << error.message;
     EXPECT_EQ(name + ".PNM", file.filename().string());
     std::vector<std::uint8_t> image;
     ASSERT_TRUE(EncodeModelFile(compiled.model, compiled.choices, image));
@@ -74,7 +75,8 @@ TEST(ModelText, AMistakeNamesItsLineAndWhatWasExpected) {
       {"model A\nfactor Price | XX | 50\n", 2, "unknown factor type \"XX\""},
       {"model A\nfactor Price | LV | 150\n", 2, "importance is 0 to 100"},
       {"model A\nfactor Fit | OV | 50\n", 2, "an OV factor needs \"optimal <value>\""},
-      {"model A\nfactor Tow | YN | 5\nchoice B\n  Tow: Yes to No\n", 4, "a yes/no answer is not a range"},
+      {"model A\nfactor Tow | YN | 5\nchoice B\n  Tow: Yes to No\n", 4,
+       "a yes/no answer is not a range"},
       {"model A\nfactor Looks | S1Hi | 5\nchoice B\n  Looks: Great\n", 4,
        "scale 1 rating must be n/a, Low, Medium or High"},
       {"model A\n  Price: 5\n", 2, "a value line before any choice"},
@@ -98,7 +100,8 @@ TEST(ModelText, DumpSaysWhatTheTextCannotCarry) {
     Records records;
     SetField(records.model.name, "ODD     ");
     SetField(records.choices.name, "ODD     ");
-    ASSERT_NE(AddFactor(records.model, {.code = "  q", .name = "Price", .type = FactorType::LV, .importance = 50}),
+    ASSERT_NE(AddFactor(records.model,
+                        {.code = "  q", .name = "Price", .type = FactorType::LV, .importance = 50}),
               nullptr);
     std::ostringstream text;
     const auto notes = DumpModelText(records.model, records.choices, text);
@@ -109,7 +112,8 @@ TEST(ModelText, DumpSaysWhatTheTextCannotCarry) {
   {  // A type the text has no name for, and so a value of no factor it holds.
     Records records;
     SetField(records.model.name, "ODD     ");
-    ASSERT_NE(AddFactor(records.model, {.code = "  a", .name = "Ranked", .type = FactorType::R, .importance = 10}),
+    ASSERT_NE(AddFactor(records.model,
+                        {.code = "  a", .name = "Ranked", .type = FactorType::R, .importance = 10}),
               nullptr);
     Choice* choice = AddChoice(records.choices, "  A", "ONE");
     ASSERT_NE(choice, nullptr);
@@ -129,8 +133,9 @@ TEST(ModelText, RealTextIsTheShortestTextThatReadsBackExactly) {
     const char* written;
   };
   // Typed values are read truncating, as the program reads them.
-  const Case cases[] = {{"5.8", "5.8"},       {"90", "90"},         {"-3", "-3"},   {"0.001", "0.001"},
-                        {"1.5E30", "1.5E+30"}, {"1E-20", "1.0E-20"}, {"0", "0"},     {"123456789", "123456784"}};
+  const Case cases[] = {
+      {"5.8", "5.8"},        {"90", "90"},         {"-3", "-3"}, {"0.001", "0.001"},
+      {"1.5E30", "1.5E+30"}, {"1E-20", "1.0E-20"}, {"0", "0"},   {"123456789", "123456784"}};
   for (const Case& c : cases) {
     float value = 0.0f;
     ASSERT_TRUE(TextToReal(c.typed, value));
@@ -148,8 +153,8 @@ class PnModelTool : public testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   int Run(const std::string& arguments) {
-    const std::string command = std::string(PONDERA_BINARY_DIR) + "/tools/pnmodel " + arguments + " >" +
-                                (dir / "out").string() + " 2>" + (dir / "errors").string();
+    const std::string command = std::string(PONDERA_BINARY_DIR) + "/tools/pnmodel " + arguments +
+                                " >" + (dir / "out").string() + " 2>" + (dir / "errors").string();
     const int status = std::system(command.c_str());
     std::ifstream out(dir / "out"), errors(dir / "errors");
     output.assign(std::istreambuf_iterator<char>(out), {});
@@ -165,7 +170,8 @@ TEST_F(PnModelTool, CompilesDumpsAndReportsAMistakeWithoutWritingAnything) {
   const fs::path sample = fs::path(PONDERA_BINARY_DIR) / "models" / "CAR.PNM";
   ASSERT_EQ(Run("dump " + sample.string()), 0) << messages;
   std::ofstream(dir / "car.txt") << output;
-  ASSERT_EQ(Run("compile " + (dir / "car.txt").string() + " -o " + (dir / "CAR.PNM").string()), 0) << messages;
+  ASSERT_EQ(Run("compile " + (dir / "car.txt").string() + " -o " + (dir / "CAR.PNM").string()), 0)
+      << messages;
   EXPECT_EQ(Bytes(dir / "CAR.PNM"), Bytes(sample));
 
   std::ofstream(dir / "bad.txt") << "model BAD\n\nfactor Price | LV | 500\n";

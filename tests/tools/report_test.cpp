@@ -35,7 +35,8 @@ std::string Report(ReportFormat format) {
 std::vector<std::string> AdviceSection(const std::string& report) {
   std::istringstream in(report.substr(report.find("\nAdvice\n======\n") + 15));
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line) && line != "Weight sensitivity";) lines.push_back(line);
+  for (std::string line; std::getline(in, line) && line != "Weight sensitivity";)
+    lines.push_back(line);
   lines.pop_back();  // the empty line before the next heading
   return lines;
 }
@@ -73,7 +74,8 @@ TEST(Report, OnEverySampleTheAdviceIsTheAdvisorWindowsAndTheScoresTheEnginesInEa
     EXPECT_EQ(AdviceSection(text), shown);
     const std::string markdown = Report(ReportFormat::Markdown);
     EXPECT_NE(markdown.find("```\n" + Joined(shown) + "```\n"), std::string::npos);
-    EXPECT_NE(markdown.find("\n## Ranking\n\n| Rank | Choice | High | Average | Low | Eliminated |\n|---|"),
+    EXPECT_NE(markdown.find(
+                  "\n## Ranking\n\n| Rank | Choice | High | Average | Low | Eliminated |\n|---|"),
               std::string::npos);
 
     const std::string json = Report(ReportFormat::Json);
@@ -108,9 +110,10 @@ TEST(Report, EliminationsNameTheirFactorAndTheBreakdownUsesTheScoreScale) {
   EXPECT_EQ(text.find("DEAR: eliminated"), std::string::npos);
   EXPECT_NE(text.find("Leader (the highest high score not eliminated): DEAR\n"), std::string::npos);
   // CHEAP: (100 - 20) * 50/100 points of 100 importance = 40.0 on the score scale.
-  EXPECT_NE(text.find("\nCHEAP\n  Factor   High points  Low points\n  -------  -----------  ----------\n"
-                      "  Price    40.0         40.0\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\nCHEAP\n  Factor   High points  Low points\n  -------  -----------  ----------\n"
+                "  Price    40.0         40.0\n"),
+      std::string::npos)
       << text;
 }
 
@@ -164,18 +167,14 @@ TEST(WeightSensitivity, OnEverySampleEveryFindingHoldsAndTheModelIsLeftAsItWas) 
         EXPECT_GT(*found.raisedTo, own);
         EXPECT_EQ(leaderAt(*found.raisedTo), found.leaderRaised);
         EXPECT_NE(found.leaderRaised, leader);
-        if (*found.raisedTo - 1 > own) {
-          EXPECT_EQ(leaderAt(*found.raisedTo - 1), leader);
-        }
+        if (*found.raisedTo - 1 > own) { EXPECT_EQ(leaderAt(*found.raisedTo - 1), leader); }
       } else if (own < 100) {
         EXPECT_EQ(leaderAt(100), leader);
       }
       if (found.loweredTo) {
         EXPECT_LT(*found.loweredTo, own);
         EXPECT_EQ(leaderAt(*found.loweredTo), found.leaderLowered);
-        if (*found.loweredTo + 1 < own) {
-          EXPECT_EQ(leaderAt(*found.loweredTo + 1), leader);
-        }
+        if (*found.loweredTo + 1 < own) { EXPECT_EQ(leaderAt(*found.loweredTo + 1), leader); }
       } else if (own > 0) {
         EXPECT_EQ(leaderAt(0), leader);
       }

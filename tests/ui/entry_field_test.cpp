@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/memory_console.h"
+#include "support/screen_toolkit.h"
 #include "ui/colors.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -22,9 +22,7 @@ class EntryFieldTest : public ::testing::Test {
   }
   void TearDown() override { ScreenExit(); }
 
-  std::string Field(int column, int row, int width) {
-    return console->TextAt(column, row, width);
-  }
+  std::string Field(int column, int row, int width) { return console->TextAt(column, row, width); }
 
   ScopedMemoryConsole console;
 };
@@ -41,26 +39,37 @@ TEST_F(EntryFieldTest, TypingAndEditingKeys) {
   const Case cases[] = {
       {"insert at start", "bc", [](MemoryConsole& c) { c.Text("a").Key(key::kEnter); },
        "abc       ", key::kEnter, 1},
-      {"end then type", "ab", [](MemoryConsole& c) { c.Key(key::kEnd, true).Text("c").Key(key::kTab); },
-       "abc       ", key::kTab, 3},
+      {"end then type", "ab",
+       [](MemoryConsole& c) { c.Key(key::kEnd, true).Text("c").Key(key::kTab); }, "abc       ",
+       key::kTab, 3},
       {"end in a blank field", "", [](MemoryConsole& c) { c.Key(key::kEnd, true).Key(key::kEsc); },
        "          ", key::kEsc, 0},
       {"end on an occupied last position", "abcdefghij",
        [](MemoryConsole& c) { c.Key(key::kEnd, true).Key(key::kEsc); }, "abcdefghij", key::kEsc, 9},
       {"backspace and delete", "abcd",
        [](MemoryConsole& c) {
-         c.Key(key::kRight, true).Key(key::kRight, true).Key(key::kBackspace).Key(key::kDel, true)
+         c.Key(key::kRight, true)
+             .Key(key::kRight, true)
+             .Key(key::kBackspace)
+             .Key(key::kDel, true)
              .Key(key::kEnter);
        },
        "ad        ", key::kEnter, 1},
-      {"backspace at 0 does nothing", "ab", [](MemoryConsole& c) { c.Key(key::kBackspace).Key(key::kEnter); },
-       "ab        ", key::kEnter, 0},
+      {"backspace at 0 does nothing", "ab",
+       [](MemoryConsole& c) { c.Key(key::kBackspace).Key(key::kEnter); }, "ab        ", key::kEnter,
+       0},
       {"ctrl+y deletes to the end", "abcdef",
-       [](MemoryConsole& c) { c.Key(key::kRight, true).Key(key::kRight, true).Key(25).Key(key::kEnter); },
+       [](MemoryConsole& c) {
+         c.Key(key::kRight, true).Key(key::kRight, true).Key(25).Key(key::kEnter);
+       },
        "ab        ", key::kEnter, 2},
       {"home and left", "xyz",
        [](MemoryConsole& c) {
-         c.Key(key::kEnd, true).Key(key::kHome, true).Key(key::kLeft, true).Text("w").Key(key::kEnter);
+         c.Key(key::kEnd, true)
+             .Key(key::kHome, true)
+             .Key(key::kLeft, true)
+             .Text("w")
+             .Key(key::kEnter);
        },
        "wxyz      ", key::kEnter, 1},
       {"other extended keys end the field", "ab", [](MemoryConsole& c) { c.Key(key::kDown, true); },
@@ -142,12 +151,14 @@ TEST_F(EntryFieldTest, CursorDuringAndAfterTheField) {
   SetCursorShape(5, 6);
   Text<6> buffer;
   Assign("ab", buffer);
-  console->Key(key::kRight, true).Then([](const MemoryConsole& c) {
-    EXPECT_TRUE(c.CursorVisible());
-    EXPECT_EQ(c.CursorColumn(), 11);
-    EXPECT_EQ(c.CursorRow(), 4);
-    EXPECT_EQ(c.Attribute(10, 4), 0x0E);
-  }).Key(key::kEsc);
+  console->Key(key::kRight, true)
+      .Then([](const MemoryConsole& c) {
+        EXPECT_TRUE(c.CursorVisible());
+        EXPECT_EQ(c.CursorColumn(), 11);
+        EXPECT_EQ(c.CursorRow(), 4);
+        EXPECT_EQ(c.Attribute(10, 4), 0x0E);
+      })
+      .Key(key::kEsc);
   TextField(buffer, 6, 10, 4);
   EXPECT_FALSE(console->CursorVisible());
   EXPECT_EQ(console->CursorRow(), 25);
@@ -186,9 +197,11 @@ TEST_F(EntryFieldTest, MouseClickEndsTheField) {
 TEST_F(EntryFieldTest, NumberFieldReplacesAndRemovesSpaces) {
   Text<10> buffer;
   Assign("150", buffer);
-  console->Key(key::kRight, true).Key(key::kRight, true).Text("7").Then([](const MemoryConsole& c) {
-    EXPECT_EQ(c.TextAt(1, 2, 6), "7     ");
-  }).Key(key::kEnter);
+  console->Key(key::kRight, true)
+      .Key(key::kRight, true)
+      .Text("7")
+      .Then([](const MemoryConsole& c) { EXPECT_EQ(c.TextAt(1, 2, 6), "7     "); })
+      .Key(key::kEnter);
   EXPECT_EQ(NumberField(buffer, 6, 1, 2), key::kEnter);
   EXPECT_EQ(buffer.view(), "7");
 

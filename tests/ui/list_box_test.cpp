@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/memory_console.h"
+#include "support/screen_toolkit.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "support/screen_toolkit.h"
 
 namespace pn {
 namespace {
@@ -25,9 +25,7 @@ class ListBoxTest : public ::testing::Test {
  protected:
   static constexpr int kX1 = 10, kY1 = 5, kX2 = 30, kY2 = 9, kBar = kX2 + 2;
 
-  void SetUp() override {
-    testing::StartScreenToolkit();
-  }
+  void SetUp() override { testing::StartScreenToolkit(); }
   void TearDown() override { FreeList(box.rows); }  // the values share the rows
 
   // Rows "row 0", "row 1", ... whose values are the rows themselves.
@@ -78,21 +76,21 @@ using key::kDown, key::kUp, key::kPgDn, key::kPgUp;
 INSTANTIATE_TEST_SUITE_P(
     Keys, ListBoxMoves,
     ::testing::Values(MoveCase{"DownMovesTheCursor", 10, 0, 0, {kDown, kDown}, 0, 2},
-                    MoveCase{"DownOnTheLastRowDoesNothing", 3, 0, 2, {kDown}, 0, 2},
-                    MoveCase{"DownOnTheLastLineScrolls", 10, 0, 4, {kDown, kDown}, 2, 4},
-                    MoveCase{"DownAtTheEndOfTheLastPage", 10, 5, 4, {kDown}, 5, 4},
-                    MoveCase{"UpMovesTheCursor", 10, 2, 3, {kUp}, 2, 2},
-                    MoveCase{"UpOnTheFirstLineScrolls", 10, 3, 0, {kUp}, 2, 0},
-                    MoveCase{"UpAtTheTopStays", 10, 0, 0, {kUp}, 0, 0},
-                    MoveCase{"PgDnTurnsThePage", 12, 0, 3, {kPgDn, kPgDn}, 10, 0},
-                    MoveCase{"PgDnOnTheLastPageKeepsIt", 12, 10, 1, {kPgDn}, 10, 0},
-                    MoveCase{"PgDnWhenTheLastPageIsFull", 10, 5, 2, {kPgDn}, 5, 0},
-                    MoveCase{"PgDnOnAShortList", 3, 0, 2, {kPgDn}, 0, 0},
-                    MoveCase{"PgUpTurnsBack", 12, 7, 1, {kPgUp}, 2, 0},
-                    MoveCase{"PgUpStopsAtTheTop", 12, 3, 2, {kPgUp}, 0, 0},
-                    MoveCase{"TopBeyondTheListIsPulledBack", 4, 9, 3, {}, 3, 0},
-                    MoveCase{"CursorBeyondTheListIsPulledBack", 4, 1, 4, {}, 1, 2},
-                    MoveCase{"NegativeTopBecomesZero", 4, -2, 1, {}, 0, 1}),
+                      MoveCase{"DownOnTheLastRowDoesNothing", 3, 0, 2, {kDown}, 0, 2},
+                      MoveCase{"DownOnTheLastLineScrolls", 10, 0, 4, {kDown, kDown}, 2, 4},
+                      MoveCase{"DownAtTheEndOfTheLastPage", 10, 5, 4, {kDown}, 5, 4},
+                      MoveCase{"UpMovesTheCursor", 10, 2, 3, {kUp}, 2, 2},
+                      MoveCase{"UpOnTheFirstLineScrolls", 10, 3, 0, {kUp}, 2, 0},
+                      MoveCase{"UpAtTheTopStays", 10, 0, 0, {kUp}, 0, 0},
+                      MoveCase{"PgDnTurnsThePage", 12, 0, 3, {kPgDn, kPgDn}, 10, 0},
+                      MoveCase{"PgDnOnTheLastPageKeepsIt", 12, 10, 1, {kPgDn}, 10, 0},
+                      MoveCase{"PgDnWhenTheLastPageIsFull", 10, 5, 2, {kPgDn}, 5, 0},
+                      MoveCase{"PgDnOnAShortList", 3, 0, 2, {kPgDn}, 0, 0},
+                      MoveCase{"PgUpTurnsBack", 12, 7, 1, {kPgUp}, 2, 0},
+                      MoveCase{"PgUpStopsAtTheTop", 12, 3, 2, {kPgUp}, 0, 0},
+                      MoveCase{"TopBeyondTheListIsPulledBack", 4, 9, 3, {}, 3, 0},
+                      MoveCase{"CursorBeyondTheListIsPulledBack", 4, 1, 4, {}, 1, 2},
+                      MoveCase{"NegativeTopBecomesZero", 4, -2, 1, {}, 0, 1}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST_F(ListBoxTest, EveryOtherKeyEndsTheRunWithTheSelectedValue) {
@@ -100,9 +98,9 @@ TEST_F(ListBoxTest, EveryOtherKeyEndsTheRunWithTheSelectedValue) {
     std::uint8_t code;
     bool extended;
   };
-  const Ending endings[] = {{key::kEnter, false}, {'a', false},       {'H', false},
-                            {key::kHome, true},   {key::kEnd, true},  {key::kF1, true},
-                            {key::kIns, true},    {key::kF4, true},   {key::kDel, true}};
+  const Ending endings[] = {{key::kEnter, false}, {'a', false},      {'H', false},
+                            {key::kHome, true},   {key::kEnd, true}, {key::kF1, true},
+                            {key::kIns, true},    {key::kF4, true},  {key::kDel, true}};
   Build(10);
   box.top = 2;
   box.cursor = 1;
@@ -291,7 +289,7 @@ struct Editor {
   };
   std::vector<Call> calls;
   std::vector<std::pair<std::uint8_t, bool>> results;  // key and extended flag per call
-  std::vector<std::string> checks;  // what the new row's line showed per call
+  std::vector<std::string> checks;                     // what the new row's line showed per call
 
   EditProc Proc(const MemoryConsole& console) {
     return [this, &console](ListBox& box, int column, int row, int x2, int, bool newRow,

@@ -23,7 +23,8 @@ std::string TextOfRow(const Row* row) {
 // The texts from head to tail; the links backwards must give the same rows.
 Texts TextsOf(const RowList& list) {
   Texts forward, backward;
-  for (const Row* row = list.head; row != nullptr; row = row->next) forward.push_back(TextOfRow(row));
+  for (const Row* row = list.head; row != nullptr; row = row->next)
+    forward.push_back(TextOfRow(row));
   for (const Row* row = list.tail; row != nullptr; row = row->prev)
     backward.insert(backward.begin(), TextOfRow(row));
   EXPECT_EQ(forward, backward) << "prev links disagree with next links";

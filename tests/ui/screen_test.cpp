@@ -129,8 +129,8 @@ TEST_F(ScreenTest, ScrollFrameThumbAndArrows) {
   EXPECT_EQ(console->TextAt(5, 23, 38), "\xC0" + std::string(34, '\xC4') + "\xC1\xC4\xD9");
   EXPECT_EQ(console->TextAt(40, 12, 3), "\xB3\xB0\xB3");
   // 3 + 1 + (50 * 18) / 100 = 13
-  const std::string expected = "\xC4\x1E" + std::string(8, '\xB0') + "\xDB" +
-                               std::string(8, '\xB0') + "\x1F\xC4";
+  const std::string expected =
+      "\xC4\x1E" + std::string(8, '\xB0') + "\xDB" + std::string(8, '\xB0') + "\x1F\xC4";
   EXPECT_EQ(BarColumn(*console, 41, 3, 23), expected);
   EXPECT_EQ(console->Attribute(41, 13), 0x4F);  // white on red
   EXPECT_EQ(console->Attribute(40, 13), 0x1E);  // frame in the caller's colours

@@ -56,9 +56,9 @@ TEST(Texts, ExtractAndDeleteAtTheEnds) {
     const char* afterDelete;
   };
   const Case cases[] = {
-      {"abcdef", 2, 3, "cde", "abf"},   {"abcdef", 4, 10, "ef", "abcd"},
-      {"abcdef", 6, 1, "", "abcdef"},   {"abcdef", 9, 1, "", "abcdef"},
-      {"abcdef", 0, 0, "", "abcdef"},   {"abcdef", 0, 6, "abcdef", ""},
+      {"abcdef", 2, 3, "cde", "abf"}, {"abcdef", 4, 10, "ef", "abcd"},
+      {"abcdef", 6, 1, "", "abcdef"}, {"abcdef", 9, 1, "", "abcdef"},
+      {"abcdef", 0, 0, "", "abcdef"}, {"abcdef", 0, 6, "abcdef", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " @" + std::to_string(c.position) + " #" +
@@ -180,12 +180,11 @@ TEST(Numbers, TextToReal) {
     float value;
   };
   const Case cases[] = {
-      {"1.5E2", true, 150.0f}, {"-.5", true, -0.5f},    {"+3", true, 3.0f},
-      {"", true, 0.0f},        {"-", true, 0.0f},       {".", true, 0.0f},
-      {"12.", true, 12.0f},    {"25E-1", true, 2.5f},   {"1E+3", true, 1000.0f},
-      {"1,5", false, 0.0f},    {"1.5e2", false, 0.0f},  {" 1", false, 0.0f},
-      {"1.2.3", false, 0.0f},  {"--1", false, 0.0f},    {"1-", false, 0.0f},
-      {"1E2.5", false, 0.0f},  {"abc", false, 0.0f},    {"7 ", false, 0.0f},
+      {"1.5E2", true, 150.0f}, {"-.5", true, -0.5f}, {"+3", true, 3.0f},     {"", true, 0.0f},
+      {"-", true, 0.0f},       {".", true, 0.0f},    {"12.", true, 12.0f},   {"25E-1", true, 2.5f},
+      {"1E+3", true, 1000.0f}, {"1,5", false, 0.0f}, {"1.5e2", false, 0.0f}, {" 1", false, 0.0f},
+      {"1.2.3", false, 0.0f},  {"--1", false, 0.0f}, {"1-", false, 0.0f},    {"1E2.5", false, 0.0f},
+      {"abc", false, 0.0f},    {"7 ", false, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -215,13 +214,21 @@ TEST(Numbers, FormatFixedRoundsToNearestEven) {
     const char* text;
   };
   const Case cases[] = {
-      {2.5L, 0, "2"},        {3.5L, 0, "4"},          {0.125L, 2, "0.12"},
-      {0.375L, 2, "0.38"},   {2.96L, 1, "3.0"},       {0.5L, 2, "0.50"},
-      {12.345L, 1, "12.3"},  {7.0L, 0, "7"},          {-1.5L, 1, "-1.5"},
-      {-2.5L, 0, "-2"},      {0.0L, 3, "0.000"},      {0.04L, 0, "0"},
+      {2.5L, 0, "2"},
+      {3.5L, 0, "4"},
+      {0.125L, 2, "0.12"},
+      {0.375L, 2, "0.38"},
+      {2.96L, 1, "3.0"},
+      {0.5L, 2, "0.50"},
+      {12.345L, 1, "12.3"},
+      {7.0L, 0, "7"},
+      {-1.5L, 1, "-1.5"},
+      {-2.5L, 0, "-2"},
+      {0.0L, 3, "0.000"},
+      {0.04L, 0, "0"},
       {999999.5L, 0, "1000000"},
       {1e17L, 0, "100000000000000000"},
-      {0.1f, 9, "0.100000001"},  // exact binary value of the nearest float to 0.1
+      {0.1f, 9, "0.100000001"},           // exact binary value of the nearest float to 0.1
       {1.0L, 20, "1.00000000000000000"},  // decimals limited to 17
       {123.456L, -3, "123"},
   };

@@ -27,7 +27,8 @@ class SwitchesTest : public ::testing::Test {
 };
 
 std::string TextBefore(const std::vector<char>& buffer) {
-  return {buffer.data(), static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin())};
+  return {buffer.data(),
+          static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin())};
 }
 
 std::string SwitchValue(std::string_view key) {
@@ -49,16 +50,20 @@ TEST_F(SwitchesTest, SwitchKeysValuesAndFirstWins) {
                   "/E=\r\n"
                   "/P=C:\\PN\\DATA \r\n"
                   "/Q=a=b\r\n"
-                  "/" + std::string(100, 'L') + "\r\n");
+                  "/" +
+                      std::string(100, 'L') + "\r\n");
   ASSERT_TRUE(ReadSwitchFile("PN.CFG"));
   struct Case {
     const char* key;
     const char* value;
   } cases[] = {
-      {"D", "A:"},       {"d", "A:"},  {"M", "ON"},        {"VER", "2"},
-      {"ver", "2"},      {"VERBOSE", "<absent>"},          {"MON", "ON"},
-      {"MO", "<absent>"}, {"E", "ON"}, {"P", "C:\\PN\\DATA "}, {"Q", "a=b"},
-      {"LLL", "ON"},     {"", "<absent>"},                 {"X", "<absent>"},
+      {"D", "A:"},      {"d", "A:"},
+      {"M", "ON"},      {"VER", "2"},
+      {"ver", "2"},     {"VERBOSE", "<absent>"},
+      {"MON", "ON"},    {"MO", "<absent>"},
+      {"E", "ON"},      {"P", "C:\\PN\\DATA "},
+      {"Q", "a=b"},     {"LLL", "ON"},
+      {"", "<absent>"}, {"X", "<absent>"},
   };
   for (const Case& c : cases) EXPECT_EQ(SwitchValue(c.key), c.value) << "key " << c.key;
 

@@ -16,7 +16,8 @@ using pn::testing::TempDrive;
 using Lines = std::vector<std::string>;
 
 std::string TextBefore(const std::vector<char>& buffer) {
-  return {buffer.data(), static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin())};
+  return {buffer.data(),
+          static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin())};
 }
 
 class TextFileTest : public ::testing::Test {
@@ -57,7 +58,10 @@ TEST_F(TextFileTest, ReadLineEndsLinesAtCrLfOnly) {
       {"CR CR LF", "A\r\r\nB\r\n", {"A", "B"}},
       {"empty file", "", {}},
       {"empty lines", "\r\n\r\nX\r\n", {"", "", "X"}},
-      {"^Z ends the file and eats its line", "AB\r\nCD\x1A" "EF\r\nGH\r\n", {"AB"}},
+      {"^Z ends the file and eats its line",
+       "AB\r\nCD\x1A"
+       "EF\r\nGH\r\n",
+       {"AB"}},
       {"^Z at a line start", "AB\r\n\x1A", {"AB"}},
       {"CR ends a full block, LF starts the next", block254 + "\r\nZ", {block254, "Z"}},
       {"exactly one full block", std::string(253, 'c') + "\r\n", {std::string(253, 'c')}},

@@ -42,21 +42,27 @@ TEST_P(WrapListCases, Reflows) {
 INSTANTIATE_TEST_SUITE_P(
     WrapList, WrapListCases,
     ::testing::Values(
-        WrapCase{"CarryGoesBeforeTheBlankRow", 10, {"aaa bbb ccc ddd", ""},
-                 {"aaa bbb", "ccc ddd ", ""}},
-        WrapCase{"WordWithoutSpaceIsCut", 10, {std::string(25, 'x')},
+        WrapCase{
+            "CarryGoesBeforeTheBlankRow", 10, {"aaa bbb ccc ddd", ""}, {"aaa bbb", "ccc ddd ", ""}},
+        WrapCase{"WordWithoutSpaceIsCut",
+                 10,
+                 {std::string(25, 'x')},
                  {std::string(9, 'x'), std::string(9, 'x'), std::string(7, 'x')}},
-        WrapCase{"CarryJoinsTheNextRowOfTheParagraph", 10, {"aaa bbb ccc", "dd"},
-                 {"aaa bbb", "ccc dd"}},
+        WrapCase{
+            "CarryJoinsTheNextRowOfTheParagraph", 10, {"aaa bbb ccc", "dd"}, {"aaa bbb", "ccc dd"}},
         WrapCase{"CarryAtTheEndBecomesTheLastRow", 10, {"aaa bbb ccc"}, {"aaa bbb", "ccc "}},
-        WrapCase{"ShortRowsAndTrailingSpaces", 10, {"short   ", "", "  kept"},
-                 {"short", "", "  kept"}},
-        WrapCase{"ParagraphsStaySeparate", 8, {"one two three", "", "four five six", ""},
+        WrapCase{
+            "ShortRowsAndTrailingSpaces", 10, {"short   ", "", "  kept"}, {"short", "", "  kept"}},
+        WrapCase{"ParagraphsStaySeparate",
+                 8,
+                 {"one two three", "", "four five six", ""},
                  {"one two", "three ", "", "four", "five", "six ", ""}},
-        WrapCase{"LongWordAfterShortOnes", 10, {"aa " + std::string(12, 'b')},
-                 {"aa bbbbbb", "bbbbbb"}},
+        WrapCase{
+            "LongWordAfterShortOnes", 10, {"aa " + std::string(12, 'b')}, {"aa bbbbbb", "bbbbbb"}},
         // A carry longer than a row is wrapped too instead of overflowing one.
-        WrapCase{"LongCarryBeforeTheBlankRow", 10, {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
+        WrapCase{"LongCarryBeforeTheBlankRow",
+                 10,
+                 {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
                  {"a1 a2 a3", "a4 a5 a6", "a7 a8 a9 ", ""}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
