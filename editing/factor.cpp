@@ -1,7 +1,6 @@
 #include "editing/factor.h"
 
 #include <array>
-#include <cstring>
 
 #include "platform/memory.h"
 #include "ui/screen.h"
@@ -167,44 +166,13 @@ void ApplyTypeText(Factor& factor, std::string_view typeText, char answer) {
 
 namespace {
 
-bool CodeBefore(const Code& a, const Code& b) { return std::memcmp(a.chars, b.chars, 3) < 0; }
-
 bool IsBlankName(std::string_view name) {
   return name.find_first_not_of(' ') == std::string_view::npos;
 }
 
 }  // namespace
 
-bool IncrementCode(Code& code, char firstLetter) {
-  const char lastLetter = static_cast<char>(firstLetter + 25);
-  auto successor = [&](char c) { return c == ' ' ? firstLetter : static_cast<char>(c + 1); };
-  char* digits = code.chars;
-  if (digits[2] != lastLetter) {
-    digits[2] = successor(digits[2]);
-  } else if (digits[1] != lastLetter) {
-    digits[2] = firstLetter;
-    digits[1] = successor(digits[1]);
-  } else {
-    if (digits[0] == lastLetter) return false;
-    digits[2] = digits[1] = firstLetter;
-    digits[0] = successor(digits[0]);
-  }
-  return true;
-}
-
-bool NewFactorCode(Code& code) {
-  const Factor* factor = OpenModel().factors;
-  if (factor == nullptr) {
-    code = MakeCode("  a");
-    return true;
-  }
-  Code greatest = factor->code;
-  for (; factor != nullptr; factor = factor->next)
-    if (CodeBefore(greatest, factor->code)) greatest = factor->code;
-  if (!IncrementCode(greatest, 'a')) return false;
-  code = greatest;
-  return true;
-}
+bool NewFactorCode(Code& code) { return NewCode(OpenModel().factors, 'a', code); }
 
 void DeleteFactor(Factor* factor) {
   if (factor == nullptr) return;

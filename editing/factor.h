@@ -59,11 +59,6 @@ void ApplyTypeText(Factor& factor, std::string_view typeText, char answer);
 
 // --- Factor codes and the factor list -----------------------------------------
 
-// The code after `code` in the count a, b, .., z, aa, .., zz, aaa, .., zzz
-// (right-aligned, blank-filled; `firstLetter` 'a' for factors, 'A' for
-// choices). FALSE, and the code unchanged, when it is the last one.
-bool IncrementCode(Code& code, char firstLetter);
-
 // The successor of the open model's greatest factor code ("  a" for the first
 // factor); FALSE when that is already zzz.
 bool NewFactorCode(Code& code);

@@ -55,6 +55,23 @@ Code MakeCode(std::string_view text) {
   return code;
 }
 
+bool IncrementCode(Code& code, char firstLetter) {
+  const char lastLetter = static_cast<char>(firstLetter + 25);
+  auto successor = [&](char c) { return c == ' ' ? firstLetter : static_cast<char>(c + 1); };
+  char* digits = code.chars;
+  if (digits[2] != lastLetter) {
+    digits[2] = successor(digits[2]);
+  } else if (digits[1] != lastLetter) {
+    digits[2] = firstLetter;
+    digits[1] = successor(digits[1]);
+  } else {
+    if (digits[0] == lastLetter) return false;
+    digits[2] = digits[1] = firstLetter;
+    digits[0] = successor(digits[0]);
+  }
+  return true;
+}
+
 namespace {
 // The open model lives for the whole run; at exit its lists are given back.
 struct OpenModelRecords {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -49,6 +50,31 @@ using Name = Text<25>;
 bool SameCode(const Code& code, std::string_view other);  // exact 3-character comparison
 Code MakeCode(std::string_view text);                     // cut or NUL-filled to 3 bytes
 std::uint32_t CodeKey(const Code& code);                  // the 3 bytes as one number
+
+// The code after `code` in the count a, b, .., z, aa, .., zz, aaa, .., zzz
+// (right-aligned, blank-filled; `firstLetter` 'a' for factors, 'A' for
+// choices). FALSE, and the code unchanged, when it is the last one.
+bool IncrementCode(Code& code, char firstLetter);
+
+// A new code for a list of factors ('a') or choices ('A'): "  a" / "  A" for
+// an empty list, otherwise the successor of the greatest code in it (bytes
+// compared, blank first), so a code is never reused while a greater one
+// exists. FALSE when the greatest is already the last code.
+template <class Record>
+bool NewCode(const Record* head, char firstLetter, Code& code) {
+  if (head == nullptr) {
+    const char first[] = {' ', ' ', firstLetter};
+    code = MakeCode({first, sizeof first});
+    return true;
+  }
+  Code greatest = head->code;
+  for (const Record* record = head->next; record != nullptr; record = record->next)
+    if (std::memcmp(greatest.chars, record->code.chars, sizeof greatest.chars) < 0)
+      greatest = record->code;
+  if (!IncrementCode(greatest, firstLetter)) return false;
+  code = greatest;
+  return true;
+}
 
 struct GoalLine {
   Text<60> text;

@@ -1,5 +1,8 @@
 // The screens the main loop runs. Each working screen joins here as its module
 // lands; a state whose screen is not listed does nothing.
+#include "editing/choice.h"
+#include "editing/data.h"
+#include "editing/data2.h"
 #include "evaluation/evaluation_screen.h"
 #include "model/model.h"
 #include "shell/frame.h"
@@ -22,6 +25,12 @@ ShellScreens ProgramScreens() {
   screens.deleteModel = DeleteModel;
   screens.drawEvaluation = showEvaluationFrame;
   screens.runEvaluation = runEvaluation;
+  screens.drawChoices = DrawChoiceScreenFrame;
+  screens.runChoices = ChoiceListScreen;
+  screens.drawDataByFactors = DrawDataByFactorsFrame;
+  screens.runDataByFactors = DataByFactorsScreen;
+  screens.drawDataByChoices = DrawDataByChoicesFrame;
+  screens.runDataByChoices = DataByChoicesScreen;
   return screens;
 }
 

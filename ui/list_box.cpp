@@ -384,13 +384,24 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
   return code;
 }
 
+void DrawEachRow(RowList& rows, int x1, int y1, int x2, int y2,
+                 const std::function<void(RowList& rows, int y)>& drawRow) {
+  std::uint8_t foreground = 0, background = 0;
+  GetColors(foreground, background);
+  int y = y1;
+  for (; y <= y2 && rows.current != nullptr; ++y) {
+    drawRow(rows, y);
+    MoveCurrent(rows, 1);
+  }
+  SetColors(foreground, background);
+  if (y <= y2) ClearRegion(x1, y, x2, y2);
+}
+
 void DefaultDrawRows(RowList& rows, int x1, int y1, int x2, int y2) {
   const int width = x2 - x1 + 1;
-  char line[256];
-  int y = y1;
-  for (; y <= y2; ++y) {
-    std::memset(line, 0, sizeof line);
-    if (!GetRow(rows, line, sizeof line)) break;
+  DrawEachRow(rows, x1, y1, x2, y2, [&](RowList& list, int y) {
+    char line[256] = {};
+    GetRow(list, line, sizeof line);
     std::string_view text = TextOf(line);
     if (static_cast<int>(text.size()) >= width) {
       text = text.substr(0, width);
@@ -398,9 +409,7 @@ void DefaultDrawRows(RowList& rows, int x1, int y1, int x2, int y2) {
       ClearRegion(x1 + static_cast<int>(text.size()), y, x2, y);
     }
     WriteAt(x1, y, text);
-    MoveCurrent(rows, 1);
-  }
-  if (y <= y2) ClearRegion(x1, y, x2, y2);
+  });
 }
 
 std::uint8_t DefaultReadKey(ListBox&, int, int) { return ReadKey(); }

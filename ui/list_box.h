@@ -35,6 +35,27 @@ void SetCurrent(RowList& list, Row* row);
 bool LoadList(RowList& list, std::string_view fileName);
 bool SaveList(RowList& list, std::string_view fileName);
 
+// Rows that hold a reference to one of a screen's own records.
+template <class Record>
+bool AddReferenceRow(RowList& list, Record* record) {
+  return AddRow(list, &record, sizeof record);
+}
+// The current row's reference; none without a current row.
+template <class Record>
+Record* ReferenceOfRow(const RowList& list) {
+  Record* record = nullptr;
+  if (!GetRow(list, &record, sizeof record)) return nullptr;
+  return record;
+}
+// The reference in the row `index` places after the head; none past the end.
+template <class Record>
+Record* ReferenceAt(const RowList& list, int index) {
+  RowList walk = list;
+  MoveCurrent(walk, 0);
+  MoveCurrent(walk, index);
+  return ReferenceOfRow<Record>(walk);
+}
+
 struct ListBox;
 
 // The four procedures of a box: its extension points.
@@ -80,6 +101,20 @@ bool AddPair(ListBox& box, const void* display, std::uint16_t displayLength, con
              std::uint16_t valueLength);
 void FreeListBox(ListBox& box);
 std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size);
+
+// The walk of a draw procedure: drawRow(rows, y) for each line y from y1 on
+// while rows last (the row to draw is current), then the lines below the last
+// row, x1 to x2, are cleared in the colours the walk started with.
+void DrawEachRow(RowList& rows, int x1, int y1, int x2, int y2,
+                 const std::function<void(RowList& rows, int y)>& drawRow);
+
+// The same over reference rows: drawRow(record, x1, y).
+template <class Record, class DrawRow>
+void DrawReferenceRows(RowList& rows, int x1, int y1, int x2, int y2, const DrawRow& drawRow) {
+  DrawEachRow(rows, x1, y1, x2, y2, [&](RowList& list, int y) {
+    if (Record* record = ReferenceOfRow<Record>(list)) drawRow(*record, x1, y);
+  });
+}
 
 // The defaults a box gets from InitListBox.
 void DefaultDrawRows(RowList& rows, int x1, int y1, int x2, int y2);

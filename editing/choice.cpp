@@ -1,0 +1,222 @@
+#include "editing/choice.h"
+
+#include "platform/memory.h"
+#include "shell/frame.h"
+#include "shell/hot_keys.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "ui/colors.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/list_box.h"
+#include "ui/screen.h"
+
+namespace pn {
+namespace {
+
+constexpr int kLevel = 3;
+constexpr int kListLeft = 8, kListTop = 10, kListRight = 71, kListBottom = 21;
+constexpr int kNameOffset = 4;  // the name starts four columns after the code
+constexpr int kNameWidth = 25;
+constexpr int kHelpTopic = 8;
+// What EnterChoiceName answers for Enter on a blank name.
+constexpr std::uint8_t kBlankName = 5;
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+void UseLevelText() { SetColors(Level(kLevel).textColor, Level(kLevel).background); }
+
+void DrawChoiceRow(const Choice& choice, int x, int y) {
+  SetColors(AccentColors().foreground, AccentColors().background);
+  WriteAt(x, y, choice.code.view());
+  UseLevelText();
+  WriteAt(x + 3, y, " ");
+  const std::string_view name = choice.name.view();
+  WriteAt(x + kNameOffset, y, name);
+  const int end = x + kNameOffset + static_cast<int>(name.size());
+  if (end <= kListRight) ClearRegion(end, y, kListRight, y);
+}
+
+void DrawChoiceRows(RowList& rows, int x1, int y1, int x2, int y2) {
+  DrawReferenceRows<Choice>(rows, x1, y1, x2, y2, DrawChoiceRow);
+}
+
+// The name field of a choice row: capitals only.
+std::uint8_t NameField(Choice& choice, int x, int y) {
+  Entry().uppercase = true;
+  Entry().startPosition = 0;
+  const std::uint8_t code = TextField(choice.name, kNameWidth, x + kNameOffset, y);
+  Entry().uppercase = false;
+  return code;
+}
+
+std::uint8_t EnterChoiceName(Choice& choice, int x, int y) {
+  UseLevelText();
+  WriteAt(x, y, choice.code.view());
+  const std::uint8_t code = NameField(choice, x, y);
+  if (code == key::kEnter && IsBlank(choice.name.view())) return kBlankName;
+  return code;
+}
+
+// The key procedure: the selected row's name is edited in place; Enter goes
+// down, or on the last row appends a new choice.
+std::uint8_t ChoiceRowKey(ListBox& box, int x, int y) {
+  SetColors(kBlack, kLightGray);
+  Input().extended = false;
+  Choice* choice = ReferenceOfRow<Choice>(box.rows);
+  if (choice == nullptr) return ReadKey();
+  const bool lastRow = box.rows.current == box.rows.tail;
+  const std::uint8_t code = NameField(*choice, x, y);
+  if (code != key::kEnter) return code;
+  Input().extended = true;
+  return lastRow ? key::kF4 : key::kDown;
+}
+
+void AppendChoice(Choice* choice) {
+  Choice** link = &OpenChoices().choices;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = choice;
+}
+
+// The edit procedure: in practice it appends; a new choice joins the model
+// unless its name is left with Esc or blank with Enter.
+std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, const DrawProc&) {
+  if (!newRow) {
+    Choice* choice = ReferenceOfRow<Choice>(box.rows);
+    return choice != nullptr ? EnterChoiceName(*choice, x, y) : 0;
+  }
+  Choice* choice = NewRecord<Choice>();
+  if (choice == nullptr) return 0;
+  if (!NewChoiceCode(choice->code)) {
+    DeleteRecord(choice);
+    return 0;
+  }
+  const std::uint8_t code = EnterChoiceName(*choice, x, y);
+  // A new row left blank, whatever the key, adds nothing: F5 or F6 there must
+  // not act on a choice that leaving the screen would purge anyway.
+  if (code == key::kEsc || IsBlank(choice->name.view())) {
+    DeleteRecord(choice);
+    return code;
+  }
+  AppendChoice(choice);
+  if (AddReferenceRow(box.rows, choice)) {
+    box.values = box.rows;
+    SetCursorRow(box, box.newRowIndex);  // the key that ended it acts on the new choice
+  }
+  return code;
+}
+
+void BuildRows(ListBox& box) {
+  FreeList(box.rows);
+  InitList(box.rows);
+  for (Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next)
+    if (!AddReferenceRow(box.rows, choice)) break;
+  box.values = box.rows;
+  InitListBox(box, kListLeft, kListTop, kListRight, kListBottom);
+  SetListProcs(box, DrawChoiceRows, ChoiceRowKey, ChoiceRowEdit);
+  SetListColors(box, Level(kLevel).frameColor, Level(kLevel).background, kBlack, kLightGray);
+  box.showThumb = true;
+  box.insertWhenEmpty = true;
+  box.editable = true;
+}
+
+// What a click that ended the run stands for (1: nothing).
+std::uint8_t ClickKey() {
+  const InputState& input = Input();
+  const int x = input.mouseColumn, y = input.mouseRow;
+  if (y == kMenuBarRow) return x >= 71 ? key::kF1 : screen_result::kMenuBarClick;
+  if (y == 7 && x >= 66 && x <= 74) return screen_result::kComplete;
+  if (y >= kListTop && y <= kListBottom && x >= kListLeft && x <= kListLeft + 2) return key::kF5;
+  return 1;
+}
+
+}  // namespace
+
+void DrawChoiceScreenFrame() {
+  DrawStackedPanels(kLevel);
+  DrawScreenTitle(7, 7, Level(kLevel).name, kLevel);
+  SetColors(kWhite, Level(kLevel).background);
+  DrawScrollFrame(7, 9, 72, 22, 0);
+  SetColors(kYellow, Level(kLevel).background);
+}
+
+std::uint8_t ChoiceListScreen(Code& viewJumpCode, bool& viewJump) {
+  viewJump = false;
+  ShowCompleteButton();
+  ListBox box;
+  InitList(box.rows);
+  bool rebuild = true;
+  std::uint8_t code = 0;
+  for (bool running = true; running;) {
+    if (rebuild) {
+      BuildRows(box);
+      rebuild = false;
+    }
+    SetHighlightSpans(box, kListLeft + kNameOffset, box.count > 0 ? kNameWidth : 0, 0, 0);
+    char unused[sizeof(Choice*)];
+    code = RunListBox(box, unused, sizeof unused);
+    bool extended = Input().extended;
+    if (!extended && code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
+    Choice* selected = box.count > 0 ? ReferenceAt<Choice>(box.rows, box.top + box.cursor) : nullptr;
+    if (Input().mouseClick) {
+      code = ClickKey();
+      extended = true;
+    }
+    if (extended && code == key::kF10) code = screen_result::kComplete;
+
+    if (!extended) {
+      if (code == key::kEsc) running = false;
+      continue;  // a character that reached here means nothing
+    }
+    switch (code) {
+      case key::kF5:
+        if (selected != nullptr) {
+          viewJump = true;
+          viewJumpCode = selected->code;
+          code = screen_result::kOtherDataView;
+          running = false;
+        }
+        break;
+      case key::kF6:
+      case key::kDel:
+        DeleteChoice(selected);
+        rebuild = true;
+        break;
+      case key::kF1: ShowHelpBox(kHelpTopic); break;
+      case screen_result::kComplete:
+      case key::kF3:
+      case screen_result::kMenuBarClick: running = false; break;
+      default:
+        if (!MapMenuHotKey(code)) running = false;
+        break;
+    }
+  }
+  FreeList(box.rows);
+  EraseCompleteButton();
+  PurgeUnnamedChoices();
+  return code;
+}
+
+bool NewChoiceCode(Code& code) { return NewCode(OpenChoices().choices, 'A', code); }
+
+void DeleteChoice(Choice* choice) {
+  if (choice == nullptr) return;
+  for (Choice** link = &OpenChoices().choices; *link != nullptr; link = &(*link)->next) {
+    if (*link == choice) {
+      *link = choice->next;
+      break;
+    }
+  }
+  ReleaseCells(*choice);
+  DeleteRecord(choice);
+}
+
+void PurgeUnnamedChoices() {
+  for (Choice* choice = OpenChoices().choices; choice != nullptr;) {
+    Choice* next = choice->next;
+    if (IsBlank(choice->name.view())) DeleteChoice(choice);
+    choice = next;
+  }
+}
+
+}  // namespace pn

@@ -1,0 +1,455 @@
+#include "editing/data.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "editing/factor.h"
+#include "platform/memory.h"
+#include "shell/frame.h"
+#include "shell/hot_keys.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/list_box.h"
+#include "ui/screen.h"
+
+namespace pn {
+namespace {
+
+constexpr int kLevel = 1;
+constexpr int kRowLeft = 4, kRowTop = 11, kRowRight = 75, kRowBottom = 23;
+constexpr int kNameEnd = 33;  // a row's name is cleared up to here
+constexpr int kItemRow = 7;
+constexpr int kHelpTopic = 5;
+constexpr int kNumberWidth = 9;
+// A picker opens below its row in the upper part of the screen, above it lower down.
+constexpr int kPickerBelowUntilRow = 17;
+constexpr std::string_view kNotLimited = "--- NOT LIMITED  ---";
+
+// The screen row of the last click on a value: a second click there edits.
+int lastClickRow = -1;
+
+std::uint8_t Background() { return Level(kLevel).background; }
+
+bool IsRating(FactorType type) { return IsScaleType(type) || IsYesNoType(type); }
+
+// The labels of a type's ratings, by rating number; none for the other types.
+std::span<const std::string_view> RatingLabels(FactorType type) {
+  static constexpr std::string_view kScale1[] = {"      n/a", "      Low", "   Medium", "     High"};
+  static constexpr std::string_view kScale2[] = {"      n/a", " Vry Poor", "     Poor",
+                                                 "     Fair", "     Good", " Vry Good"};
+  static constexpr std::string_view kYesNo[] = {"       No", "      Yes"};
+  switch (type) {
+    case FactorType::S1Hi:
+    case FactorType::S1Lo: return kScale1;
+    case FactorType::S2Hi:
+    case FactorType::S2Lo: return kScale2;
+    case FactorType::YN:
+    case FactorType::NY: return kYesNo;
+    default: return {};
+  }
+}
+
+ValueText Fixed(float value, int width) {
+  ValueText text;
+  RealToText(value, 3, static_cast<std::size_t>(width), text);
+  return text;
+}
+
+// A text written over exactly the 20 columns of a value.
+void WriteValue(int x, int y, std::string_view text) {
+  ValueText padded;
+  Assign(text, padded);
+  PadRight(padded, kDataValueWidth);
+  WriteAt(x, y, padded.view());
+}
+
+ValueText JoinRange(std::string_view low, std::string_view high) {
+  ValueText text;
+  Concat(low, " -", text);
+  Append(text, high);
+  return text;
+}
+
+ValueText NumberText(const DataCell& cell) {
+  if (cell.low == cell.high) return Fixed(cell.high, kDataValueWidth);
+  return JoinRange(Fixed(cell.low, kNumberWidth), Fixed(cell.high, kNumberWidth));
+}
+
+ValueText RatingText(const DataCell& cell, FactorType type) {
+  const int low = static_cast<int>(cell.low), high = static_cast<int>(cell.high);
+  if (cell.low == cell.high) return RatingLabel(high, type, kDataValueWidth);
+  return JoinRange(RatingLabel(low, type, kNumberWidth), RatingLabel(high, type, kNumberWidth));
+}
+
+float ReadNumber(std::string_view text) {
+  float value = 0.0f;
+  if (!TextToReal(text, value)) return 0.0f;
+  return value;
+}
+
+// The Low and High number fields over the value column; Esc keeps what is
+// not yet entered.
+void EnterNumberRange(int x, int y, DataCell& cell) {
+  const bool same = cell.low == cell.high;
+  char text[24] = {};  // room for any value's text, so Enter keeps it whole
+  auto field = [&](std::string_view label) {
+    SetColors(kYellow, kBlack);
+    ClearRegion(x, y, x + kDataValueWidth - 1, y);
+    WriteAt(x, y, label);
+    SetColors(kWhite, kBlack);
+    Entry().startPosition = 0;
+    return NumberField(text, kNumberWidth, x + 11, y) != key::kEsc;
+  };
+  Assign(Fixed(cell.low, kNumberWidth), text);
+  if (field("Low  : ")) {
+    cell.low = ReadNumber(TextOf(text));
+    // A single value offers itself again as the high end, so Enter keeps it single.
+    if (!same) Assign(Fixed(cell.high, kNumberWidth), text);
+    if (field("High : ")) cell.high = ReadNumber(TextOf(text));
+  }
+  OrderRange(cell);
+}
+
+// One picker window over the labels; the chosen line's index, or -1.
+int PickRating(int x, int y, std::string_view title, RowList& labels, int start) {
+  const int count = CountRows(labels);
+  OpenWindow(x, y, x + 10, y + count + 1, kLightRed, kWhite, kYellow, kBlack, title);
+  SetColors(kWhite, kBlack);
+  ListBox box;
+  box.rows = labels;
+  box.values = labels;
+  InitListBox(box, x + 1, y + 1, x + 9, y + count);
+  SetCursorRow(box, std::clamp(start, 0, count - 1));
+  char value[ValueText::capacity()];
+  const std::uint8_t code = RunListBox(box, value, sizeof value);
+  const InputState& input = Input();
+  // A character other than Esc chooses the cursor's line, a click the label
+  // under it; Esc, other clicks and the extended keys choose nothing.
+  if (input.mouseClick) {
+    if (input.mouseColumn < box.x1 || input.mouseColumn > box.x2) return -1;
+  } else if (input.extended || code == key::kEsc) {
+    return -1;
+  }
+  const int line = input.mouseRow;
+  if (line < box.y1 || line > box.y2) return -1;
+  return line - box.y1;
+}
+
+void ChooseRating(int x, int y, DataCell& cell, FactorType type) {
+  SaveScreen();
+  RowList labels;
+  InitList(labels);
+  for (std::string_view label : RatingLabels(type))
+    if (!AddTextRow(labels, label)) break;
+  if (labels.head != nullptr) {
+    if (IsYesNoType(type)) {
+      const int chosen = PickRating(x, y, "Yes/No", labels, static_cast<int>(cell.low));
+      if (chosen >= 0) cell.low = cell.high = static_cast<float>(chosen);
+    } else {
+      const int low = PickRating(x, y, "Low", labels, static_cast<int>(cell.low));
+      if (low >= 0) {
+        cell.low = static_cast<float>(low);
+        RecolorCells(x + 1, y + 1 + low, kNumberWidth, kBlack, kLightGray);  // stays in view
+      }
+      const int high = PickRating(x + 11, y, "High", labels, static_cast<int>(cell.high));
+      if (high >= 0) cell.high = static_cast<float>(high);
+    }
+  }
+  FreeList(labels);
+  RestoreScreen();
+}
+
+// A rating outside the scale (an n/a, or a number kept from a numeric type)
+// starts the picker at the nearest end of the scale.
+void MoveIntoLimits(DataCell& cell, const Factor& factor) {
+  if (factor.maxLimit < cell.high) cell.high = factor.maxLimit;
+  if (factor.maxLimit < cell.low) cell.low = factor.maxLimit;
+  if (factor.minLimit > cell.low) cell.low = factor.minLimit;
+  if (factor.minLimit > cell.high) cell.high = factor.minLimit;
+}
+
+void DrawDataRow(const DataRow& row, int x, int y, bool rowIsChoice) {
+  const Factor& factor = *row.factor;
+  const Code& code = rowIsChoice ? row.choice->code : factor.code;
+  const Name& name = rowIsChoice ? row.choice->name : factor.name;
+  SetColors(kWhite, kRed);
+  WriteAt(x, y, code.view());
+  const bool dim = row.cell != nullptr && factor.limited != 0 && OutOfLimits(*row.cell, factor);
+  SetColors(dim ? kDarkGray : kYellow, Background());
+  WriteAt(x + 3, y, " ");
+  WriteAt(x + 4, y, name.view());
+  const int end = x + 4 + static_cast<int>(name.view().size());
+  if (end <= kNameEnd) ClearRegion(end, y, kNameEnd, y);
+  SetColors(kWhite, Background());
+  ShowValue(kDataValueColumn, y, row.cell, true, factor.type);
+  SetColors(kYellow, Background());
+  if (MemoryAvailable(sizeof(DataCell))) {
+    DataCell limits;
+    limits.high = factor.maxLimit;
+    limits.low = factor.minLimit;
+    ShowValue(kDataLimitsColumn, y, &limits, factor.limited != 0, factor.type);
+  }
+}
+
+DrawProc DataRowsPainter(bool rowsAreChoices) {
+  return [rowsAreChoices](RowList& rows, int x1, int y1, int x2, int y2) {
+    DrawReferenceRows<DataRow>(rows, x1, y1, x2, y2, [rowsAreChoices](const DataRow& row, int x, int y) {
+      DrawDataRow(row, x, y, rowsAreChoices);
+    });
+  };
+}
+
+void BuildPage(const DataView& view, DataRows& rows, ListBox& box) {
+  FreeList(box.rows);
+  InitList(box.rows);
+  FreeDataRows(rows);
+  view.buildRows(rows);
+  for (DataRow* row = rows.head; row != nullptr; row = row->next)
+    if (!AddReferenceRow(box.rows, row)) break;
+  SetColors(kWhite, Background());
+  DrawScrollFrame(3, 10, 76, 24, 0);
+  box.values = box.rows;
+  InitListBox(box, kRowLeft, kRowTop, kRowRight, kRowBottom);
+  SetListProcs(box, DataRowsPainter(view.rowsAreChoices), DefaultReadKey, box.edit);
+  box.showThumb = true;
+  SetListColors(box, Level(kLevel).frameColor, Background(), kBlack, kLightGray);
+  SetHighlightSpans(box, kDataValueColumn, kDataValueWidth, 0, 0);
+  // A click on the new page's first row is a first click.
+  lastClickRow = -1;
+}
+
+// Edits the selected row's value; after Enter (and a typed first character)
+// the cursor then moves down.
+void EditSelected(ListBox& box, DataRow& row, bool thenDown) {
+  const bool edited = EditDataValue(kDataValueColumn, box.y1 + box.cursor, row);
+  Input().mouseClick = false;  // a click in the picker is spent
+  if (edited && thenDown) PushKey(key::kDown, true);
+}
+
+}  // namespace
+
+bool AddDataRow(DataRows& rows, Choice& choice, Factor& factor) {
+  DataRow* row = NewRecord<DataRow>();
+  if (row == nullptr) return false;
+  row->choice = &choice;
+  row->factor = &factor;
+  row->cell = FindCell(choice, factor.code);
+  (rows.tail != nullptr ? rows.tail->next : rows.head) = row;
+  rows.tail = row;
+  return true;
+}
+
+void FreeDataRows(DataRows& rows) {
+  while (rows.head != nullptr) DeleteRecord(std::exchange(rows.head, rows.head->next));
+  rows.tail = nullptr;
+}
+
+std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJump) {
+  ShowCompleteButton();
+  lastClickRow = -1;
+  ListBox box;
+  InitList(box.rows);
+  DataRows rows;
+  bool rebuild = true;
+  std::uint8_t code = 0;
+  for (bool running = true; running;) {
+    view.drawHeader();
+    if (rebuild) {
+      BuildPage(view, rows, box);
+      rebuild = false;
+    }
+    DataRow* selected = nullptr;
+    if (box.count == 0) {
+      code = ReadKey();
+    } else {
+      char unused[sizeof(DataRow*)];
+      code = RunListBox(box, unused, sizeof unused);
+      selected = ReferenceAt<DataRow>(box.rows, box.top + box.cursor);
+    }
+    if (!Input().extended && code >= 'a' && code <= 'z')
+      code = static_cast<std::uint8_t>(code - 'a' + 'A');
+    if (Input().mouseClick) code = DataMouseKey();
+    if (Input().extended && code == key::kF10) code = screen_result::kComplete;
+
+    if (Input().extended) {
+      switch (code) {
+        case key::kF2:
+          if (selected != nullptr) EditSelected(box, *selected, false);
+          break;
+        case key::kF5:
+          if (selected != nullptr) {
+            viewJump = true;
+            viewJumpCode = view.rowsAreChoices ? selected->choice->code : selected->factor->code;
+            code = screen_result::kOtherDataView;
+            running = false;
+          }
+          break;
+        case key::kF8:
+        case key::kRight:
+          view.step(true);
+          rebuild = true;
+          break;
+        case key::kF7:
+        case key::kLeft:
+          view.step(false);
+          rebuild = true;
+          break;
+        case key::kF1: ShowHelpBox(kHelpTopic); break;
+        case screen_result::kComplete:
+        case key::kF3:
+        case screen_result::kMenuBarClick: running = false; break;
+        default:
+          if (!MapMenuHotKey(code)) running = false;
+          break;
+      }
+      continue;
+    }
+    if (code == key::kEsc) {
+      running = false;
+    } else if (selected == nullptr) {
+      // every other character needs a row
+    } else if (code == key::kEnter) {
+      EditSelected(box, *selected, true);
+    } else if (code == 'Y' || code == 'N') {
+      if (selected->cell != nullptr && IsYesNoType(selected->factor->type))
+        selected->cell->low = selected->cell->high = code == 'Y' ? 1.0f : 0.0f;
+    } else if ((code >= '0' && code <= '9') || code == '.') {
+      // The character becomes the first one typed into the Low field.
+      if (IsNumberType(selected->factor->type)) PushKey(code, false);
+      EditSelected(box, *selected, true);
+    }
+  }
+  FreeDataRows(rows);
+  FreeList(box.rows);
+  EraseCompleteButton();
+  return code;
+}
+
+void DrawDataFrame(std::string_view title, std::string_view itemHeading,
+                   std::string_view rowsHeading) {
+  DrawStackedPanels(kLevel);
+  DrawScreenTitle(3, 5, title, kLevel);
+  DrawButton(10, kItemRow, 'P');
+  DrawButton(66, kItemRow, 'N');
+  SetColors(kBlack, Background());
+  DrawScrollFrame(3, 10, 76, 24, 0);
+  DrawFrame(9, 6, 72, 8);
+  SetColors(kYellow, Background());
+  WriteAt(36, kItemRow, itemHeading);
+  WriteAt(4, 9, rowsHeading);
+  WriteAt(42, 9, "Value");
+  WriteAt(63, 9, "Limits");
+}
+
+void DrawDataItem(const Code& code, const Name& name) {
+  SetColors(kWhite, kBlue);
+  WriteAt(23, kItemRow, code.view());
+  SetColors(kYellow, Background());
+  // Padded: a shorter name must not leave the end of the one shown before.
+  Text<Name::capacity() + 1> padded;
+  Assign(name.view(), padded);
+  PadRight(padded, Name::capacity());
+  WriteAt(27, kItemRow, padded.view());
+}
+
+void DrawDataByChoicesFrame() { DrawDataFrame("Data (by Choices)", "  Choices ", "Factors"); }
+
+std::uint8_t DataByChoicesScreen(Code& viewJumpCode, bool& viewJump) {
+  Choice* current = viewJump ? FindChoiceByCode(viewJumpCode) : OpenChoices().choices;
+  viewJump = false;
+  DataView view;
+  view.rowsAreChoices = false;
+  view.drawHeader = [&current] {
+    if (current != nullptr) DrawDataItem(current->code, current->name);
+  };
+  view.buildRows = [&current](DataRows& rows) {
+    if (current == nullptr) return;
+    for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next)
+      if (!AddDataRow(rows, *current, *factor)) break;
+  };
+  view.step = [&current](bool forward) {
+    current = forward ? NextChoice(current) : PreviousChoice(current);
+  };
+  return RunDataScreen(view, viewJumpCode, viewJump);
+}
+
+Choice* FindChoiceByCode(const Code& code) {
+  Choice* found = FindChoice(OpenChoices(), code);
+  return found != nullptr ? found : OpenChoices().choices;
+}
+
+ValueText RatingLabel(int value, FactorType type, int width) {
+  const std::span<const std::string_view> labels = RatingLabels(type);
+  ValueText text;
+  if (width > kNumberWidth) Assign("           ", text);
+  if (value >= 0 && value < static_cast<int>(labels.size()))
+    Append(text, labels[static_cast<std::size_t>(value)]);
+  return text;
+}
+
+void ShowValue(int x, int y, const DataCell* cell, bool limited, FactorType type) {
+  if (cell == nullptr) {
+    ClearRegion(x, y, x + kDataValueWidth, y);
+  } else if (!limited) {
+    SetColors(kWhite, Background());
+    WriteValue(x, y, kNotLimited);
+  } else {
+    WriteValue(x, y, IsRating(type) ? RatingText(*cell, type).view() : NumberText(*cell).view());
+  }
+}
+
+bool EditDataValue(int x, int y, DataRow& row) {
+  Factor& factor = *row.factor;
+  if (row.cell == nullptr) {
+    DataCell* cell = NewRecord<DataCell>();
+    if (cell == nullptr) return false;
+    cell->factorCode = factor.code;
+    cell->choiceCode = row.choice->code;
+    cell->next = row.choice->cells;
+    row.choice->cells = cell;
+    row.cell = cell;
+  }
+  DataCell& cell = *row.cell;
+  if (IsRating(factor.type)) MoveIntoLimits(cell, factor);
+  if (IsNumberType(factor.type)) {
+    EnterNumberRange(x, y, cell);
+  } else if (IsRating(factor.type)) {
+    ChooseRating(x, y < kPickerBelowUntilRow ? y + 1 : y - 8, cell, factor.type);
+  }
+  OrderRange(cell);
+  SetColors(kWhite, Background());
+  ShowValue(x, y, &cell, true, factor.type);
+  return true;
+}
+
+void OrderRange(DataCell& cell) {
+  if (cell.high < cell.low) std::swap(cell.low, cell.high);
+}
+
+bool OutOfLimits(const DataCell& cell, const Factor& factor) {
+  return cell.high > factor.maxLimit || cell.high < factor.minLimit ||
+         cell.low > factor.maxLimit || cell.low < factor.minLimit;
+}
+
+std::uint8_t DataMouseKey() {
+  InputState& input = Input();
+  input.extended = true;
+  const int x = input.mouseColumn, y = input.mouseRow;
+  if (y == kItemRow && x >= 10 && x <= 15) return key::kLeft;   // PREV
+  if (y == kItemRow && x >= 67 && x <= 71) return key::kRight;  // NEXT
+  if (y == kMenuBarRow) return x >= 71 ? key::kF1 : screen_result::kMenuBarClick;
+  if (y == 5 && x >= 71 && x <= 78) return screen_result::kComplete;
+  if (y < 4 || y > 23 || y == 5 || y == kItemRow) return 1;
+  if (x >= 4 && x <= 6) return key::kF5;  // a code
+  if (x >= kDataValueColumn && x < kDataValueColumn + kDataValueWidth) {
+    const bool second = y == lastClickRow;
+    lastClickRow = y;
+    return second ? key::kF2 : 0;
+  }
+  return 1;
+}
+
+}  // namespace pn

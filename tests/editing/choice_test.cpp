@@ -1,0 +1,192 @@
+// The choice list on the in-memory console.
+#include "editing/choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/data.h"
+#include "editing_fixture.h"
+#include "shell/shell.h"
+#include "ui/colors.h"
+
+namespace pn {
+namespace {
+
+class ChoiceListTest : public testing::EditingTest {
+ protected:
+  // "code name" of every choice, in list order.
+  static std::vector<std::string> Choices() {
+    std::vector<std::string> out;
+    for (const Choice* c = OpenChoices().choices; c != nullptr; c = c->next)
+      out.push_back(CodeText(c->code) + " " + Trimmed(std::string(c->name.view())));
+    return out;
+  }
+  std::uint8_t Run() {
+    DrawChoiceScreenFrame();
+    return ChoiceListScreen(jumpCode, jump);
+  }
+  Code jumpCode;
+  bool jump = true;  // the screen clears it on entry
+};
+
+TEST_F(ChoiceListTest, FrameShowsTitleListFrameAndCompleteButtonWhileRunning) {
+  std::string row7, corner;
+  console->Then([&](const MemoryConsole& c) {
+    row7 = c.TextAt(7, 7, 68);
+    corner = c.TextAt(7, 9, 1) + c.TextAt(72, 9, 3);
+  });
+  console->Key(key::kEsc);
+  Run();
+  EXPECT_EQ(row7.substr(40 - 3 - 7, 7), "Choices");
+  EXPECT_EQ(row7.substr(67 - 7, 8), "COMPLETE");
+  EXPECT_EQ(corner, "\xDA\xC2\xC4\xBF");
+  EXPECT_EQ(console->TextAt(67, 7, 8), "        ");  // the button goes with the screen
+}
+
+TEST_F(ChoiceListTest, AnEmptyListStartsANewRowWhoseNameIsTypedInCapitals) {
+  std::string firstRow, secondRow;
+  console->Text("car")
+      .Then([&](const MemoryConsole& c) { firstRow = c.TextAt(8, 10, 7); })
+      .Key(key::kEnter)
+      .Text("van")
+      .Then([&](const MemoryConsole& c) { secondRow = c.TextAt(8, 11, 7); })
+      .Key(key::kEnter)   // and a third row opens
+      .Key(key::kF10, true);
+  EXPECT_EQ(Run(), screen_result::kComplete);
+  EXPECT_EQ(firstRow, "  A CAR");
+  EXPECT_EQ(secondRow, "  B VAN");
+  // The third, left blank, is not kept.
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"  A CAR", "  B VAN"}));
+  EXPECT_FALSE(jump);
+}
+
+TEST_F(ChoiceListTest, RowsShowTheCodeInAccentAndTheNameInTheLevelColours) {
+  AddChoice("  A", "CAR");
+  AddChoice("  B", "VAN");
+  std::string selectedName, otherName;
+  console->Then([&](const MemoryConsole& c) {
+    selectedName = ColorsAt(c, 12, 10);
+    otherName = ColorsAt(c, 12, 11);
+  });
+  console->Key(key::kEsc);
+  Run();
+  EXPECT_EQ(console->TextAt(8, 11, 7), "  B VAN");
+  EXPECT_EQ(ColorsAt(*console, 8, 11), "15/4");
+  EXPECT_EQ(selectedName, "0/7");  // the name field of the selected row
+  EXPECT_EQ(otherName, "15/1");
+}
+
+TEST_F(ChoiceListTest, EnterMovesDownAndOnTheLastRowAppendsAChoice) {
+  AddChoice("  A", "CAR");
+  AddChoice("  B", "VAN");
+  int highlightedRow = 0;
+  std::string newRow;
+  console->Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) {
+        for (int y = 10; y <= 11; ++y)
+          if (c.Background(12, y) == kLightGray) highlightedRow = y;
+      })
+      .Key(key::kEnter)
+      .Text("bus")
+      .Then([&](const MemoryConsole& c) { newRow = c.TextAt(8, 12, 7); })
+      .Key(key::kEnter)
+      .Key(key::kEsc);  // on the next new row: discarded, and the screen ends
+  EXPECT_EQ(Run(), key::kEsc);
+  EXPECT_EQ(highlightedRow, 11);
+  EXPECT_EQ(newRow, "  C BUS");
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"  A CAR", "  B VAN", "  C BUS"}));
+}
+
+TEST_F(ChoiceListTest, F5AndAClickOnACodeHandTheChoiceToTheDataView) {
+  AddChoice("  A", "CAR");
+  AddChoice("  B", "VAN");
+  console->Key(key::kDown, true).Key(key::kF5, true);
+  EXPECT_EQ(Run(), screen_result::kOtherDataView);
+  EXPECT_TRUE(jump);
+  EXPECT_EQ(CodeText(jumpCode), "  B");
+
+  // Data (by Choices) then opens on that choice.
+  console->Key(key::kEsc);
+  DrawDataByChoicesFrame();
+  DataByChoicesScreen(jumpCode, jump);
+  EXPECT_FALSE(jump);
+  EXPECT_EQ(console->TextAt(23, 7, 7), "  B VAN");
+
+  console->Click(9, 10);
+  EXPECT_EQ(Run(), screen_result::kOtherDataView);
+  EXPECT_EQ(CodeText(jumpCode), "  A");
+}
+
+TEST_F(ChoiceListTest, F5OnAnEmptyListDoesNothing) {
+  console->Key(key::kF5, true).Key(key::kEsc);
+  EXPECT_EQ(Run(), key::kEsc);
+  EXPECT_FALSE(jump);
+  EXPECT_EQ(OpenChoices().choices, nullptr);
+}
+
+TEST_F(ChoiceListTest, DeleteTakesTheChoiceWithItsDataAndItsCodeIsNotReused) {
+  AddChoice("  A", "CAR");
+  AddCell(AddChoice("  B", "VAN"), "  a", 1.0f, 2.0f);
+  AddChoice("  C", "BUS");
+  console->Key(key::kDown, true)
+      .Key(key::kF6, true)
+      .Key(key::kF4, true)
+      .Text("jeep")
+      .Key(key::kEnter)
+      .Key(key::kF10, true);
+  EXPECT_EQ(Run(), screen_result::kComplete);
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"  A CAR", "  C BUS", "  D JEEP"}));
+}
+
+TEST_F(ChoiceListTest, BlankNamedChoicesGoWhenTheScreenIsLeft) {
+  AddChoice("  A", "CAR");
+  AddCell(AddChoice("  B", "     "), "  a", 1.0f, 1.0f);
+  console->Key(key::kF3, true);
+  EXPECT_EQ(Run(), key::kF3);
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"  A CAR"}));
+}
+
+TEST_F(ChoiceListTest, ClicksOnTheMenuBarAndOnComplete) {
+  AddChoice("  A", "CAR");
+  console->Click(20, 3);
+  EXPECT_EQ(Run(), screen_result::kMenuBarClick);
+  console->Click(70, 7);
+  EXPECT_EQ(Run(), screen_result::kComplete);
+}
+
+TEST_F(ChoiceListTest, NewCodesFollowTheGreatestCode) {
+  struct Case {
+    std::vector<const char*> codes;
+    const char* next;  // nullptr: no code left
+  };
+  const std::vector<Case> cases = {
+      {{}, "  A"},
+      {{"  C", "  A"}, "  D"},  // the greatest, not the last
+      {{"  Z"}, " AA"},
+      {{" ZZ", "  B"}, "AAA"},
+      {{"ZZZ"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    ResetOpenModel("NEW");
+    for (const char* code : c.codes) AddChoice(code, "X");
+    Code code;
+    if (c.next == nullptr) {
+      EXPECT_FALSE(NewChoiceCode(code));
+    } else {
+      ASSERT_TRUE(NewChoiceCode(code));
+      EXPECT_EQ(CodeText(code), c.next);
+    }
+  }
+}
+
+TEST_F(ChoiceListTest, WithoutMemoryForAChoiceNothingIsAdded) {
+  ScopedMemoryBudget budget(0);
+  console->Text("x").Key(key::kEsc);
+  EXPECT_EQ(Run(), key::kEsc);
+  EXPECT_EQ(OpenChoices().choices, nullptr);
+}
+
+}  // namespace
+}  // namespace pn

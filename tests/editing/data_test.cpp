@@ -1,0 +1,459 @@
+// The two data views and their value routines on the in-memory console.
+#include "editing/data.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editing/data2.h"
+#include "editing/factor.h"
+#include "editing_fixture.h"
+#include "shell/shell.h"
+#include "ui/colors.h"
+
+namespace pn {
+namespace {
+
+constexpr std::string_view kNotLimited = "--- NOT LIMITED  ---";
+const std::string kDim = "8/3", kNormal = "14/3";
+
+// A text right-aligned in a value column.
+std::string Right(std::string_view text, std::size_t width = 20) {
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+// A whole data row from column 4: code and name, value, limits.
+std::string RowText(std::string_view label, std::string_view value, std::string_view limits) {
+  std::string row(label);
+  row.resize(30, ' ');
+  return row + std::string(value) + std::string(20 - value.size(), ' ') + " " + std::string(limits);
+}
+
+class DataScreenTest : public testing::EditingTest {
+ protected:
+  // A car model: a limited number, a scale of each kind and a yes/no factor
+  // whose rule eliminates a No.
+  void BuildCarModel() {
+    AddFactor("  a", "PRICE", FactorType::HV, 20.0f, 10.0f, 1);
+    AddFactor("  b", "COMFORT", FactorType::S1Hi, 3.0f, 1.0f, 1);
+    AddFactor("  c", "LOOKS", FactorType::S2Hi, 5.0f, 1.0f, 1);
+    AddFactor("  d", "SUNROOF", FactorType::YN, 1.0f, 1.0f, 1);
+    car = &AddChoice("  A", "CAR");
+    van = &AddChoice("  B", "VAN");
+  }
+  std::uint8_t RunByChoices() {
+    DrawDataByChoicesFrame();
+    return DataByChoicesScreen(jumpCode, jump);
+  }
+  std::uint8_t RunByFactors() {
+    DrawDataByFactorsFrame();
+    return DataByFactorsScreen(jumpCode, jump);
+  }
+  // The row a factor is on in Data (by Choices) of the car model.
+  static int RowOf(char factorLetter) { return 11 + (factorLetter - 'a'); }
+  static std::string Cell(const Choice& choice, std::string_view factorCode) {
+    const DataCell* cell = FindCell(choice, factorCode);
+    if (cell == nullptr) return "none";
+    return std::to_string(cell->low) + ".." + std::to_string(cell->high);
+  }
+  // The line of a list highlighted in black on light grey at a column, or 0.
+  static int HighlightedLine(const MemoryConsole& c, int column, int from, int to) {
+    for (int y = from; y <= to; ++y)
+      if (c.Background(column, y) == kLightGray && c.Foreground(column, y) == kBlack) return y;
+    return 0;
+  }
+
+  Choice* car = nullptr;
+  Choice* van = nullptr;
+  Code jumpCode;
+  bool jump = false;
+};
+
+TEST_F(DataScreenTest, ByChoicesFrameHeaderAndRowsWithTheirLimits) {
+  BuildCarModel();
+  AddCell(*car, "  a", 15.0f, 15.0f);
+  console->Key(key::kEsc);
+  EXPECT_EQ(RunByChoices(), key::kEsc);
+  const MemoryConsole& c = *console;
+  EXPECT_EQ(c.TextAt(32, 5, 17), "Data (by Choices)");
+  EXPECT_EQ(c.TextAt(10, 7, 6), "\x11 PREV");
+  EXPECT_EQ(c.TextAt(66, 7, 6), "NEXT \x10");
+  // The heading under the item's name shows only when there is none.
+  EXPECT_EQ(c.TextAt(4, 9, 7), "Factors");
+  EXPECT_EQ(c.TextAt(42, 9, 5), "Value");
+  EXPECT_EQ(c.TextAt(63, 9, 6), "Limits");
+  EXPECT_EQ(c.TextAt(23, 7, 3), "  A");
+  EXPECT_EQ(ColorsAt(c, 23, 7), "15/1");
+  EXPECT_EQ(Trimmed(c.TextAt(27, 7, 25)), "CAR");
+  EXPECT_EQ(ColorsAt(c, 27, 7), "14/3");
+
+  // Code, name, value, limits: one row per factor.
+  const std::vector<std::string> rows = {
+      RowText("  a PRICE", Right("15.000"), "   10.000 -   20.000"),
+      RowText("  b COMFORT", "", "      Low -     High"),
+      RowText("  c LOOKS", "", " Vry Poor - Vry Good"),
+      RowText("  d SUNROOF", "", Right("Yes")),
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(c.TextAt(4, 11 + static_cast<int>(i), 71), rows[i]) << i;
+  EXPECT_EQ(ColorsAt(c, 4, 11), "15/4");
+  EXPECT_EQ(ColorsAt(c, 8, 11), kNormal);
+  EXPECT_EQ(ColorsAt(c, 60, 11), "14/3");
+  EXPECT_EQ(Trimmed(c.TextAt(4, 15, 71)), "");
+}
+
+TEST_F(DataScreenTest, NumbersAreEnteredAsLowAndHighAndShownAsOneNumberOrARange) {
+  struct Case {
+    const char* low;
+    const char* high;  // nullptr: Enter keeps what the High field offers
+    std::string stored, shown;
+  };
+  const std::vector<Case> cases = {
+      {"5", nullptr, "5.000000..5.000000", Right("5.000")},
+      {"5", "5", "5.000000..5.000000", Right("5.000")},
+      {"8", "2", "2.000000..8.000000", "    2.000 -    8.000"},
+      {"1.5", "3", "1.500000..3.000000", "    1.500 -    3.000"},
+  };
+  for (const Case& k : cases) {
+    ResetOpenModel("NEW");
+    BuildCarModel();
+    std::string highField;
+    int cursorAfter = 0;
+    console->Key(key::kEnter).Text(k.low).Key(key::kEnter).Then([&](const MemoryConsole& c) {
+      highField = c.TextAt(34, 11, 20);
+    });
+    if (k.high != nullptr) console->Text(k.high);
+    console->Key(key::kEnter)
+        .Then([&](const MemoryConsole& c) { cursorAfter = HighlightedLine(c, 40, 11, 14); })
+        .Key(key::kEsc);
+    RunByChoices();
+    EXPECT_EQ(Trimmed(highField), "High :     " + std::string(k.low)) << k.low;
+    EXPECT_EQ(Cell(*car, "  a"), k.stored);
+    EXPECT_EQ(console->TextAt(34, 11, 20), k.shown);
+    EXPECT_EQ(cursorAfter, 12) << "the cursor moves down after an edit";
+  }
+}
+
+TEST_F(DataScreenTest, ATypedDigitOpensTheLowFieldWithIt) {
+  BuildCarModel();
+  AddCell(*car, "  a", 150.0f, 150.0f);
+  std::string field;
+  console->Key('7')
+      .Then([&](const MemoryConsole& c) { field = c.TextAt(34, 11, 20); })
+      .Key(key::kEnter)
+      .Key(key::kEnter)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(field, "Low  :     7        ");
+  EXPECT_EQ(Cell(*car, "  a"), "7.000000..7.000000");
+}
+
+TEST_F(DataScreenTest, EscInTheNumberFields) {
+  BuildCarModel();
+  AddCell(*car, "  a", 2.0f, 8.0f);
+  AddCell(*van, "  a", 2.0f, 8.0f);
+  // Esc in Low keeps both; Esc in High keeps the new low (and orders the two).
+  console->Key(key::kEnter).Text("9").Key(key::kEsc).Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*car, "  a"), "2.000000..8.000000");
+  console->Key(key::kF8, true).Key(key::kEnter).Key(key::kEsc).Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*van, "  a"), "2.000000..8.000000");
+  console->Key(key::kF8, true).Key(key::kEnter).Text("9").Key(key::kEnter).Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*van, "  a"), "8.000000..9.000000");
+}
+
+TEST_F(DataScreenTest, YAndNSetAYesNoValueOnlyOnceItHasOne) {
+  BuildCarModel();
+  std::string picker, dimmedName;
+  const int row = RowOf('d');
+  console->Key(key::kDown, true).Key(key::kDown, true).Key(key::kDown, true)
+      .Key('y')  // no value yet: nothing
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) {
+        picker = c.TextAt(34, row + 1, 11) + "|" + c.TextAt(35, row + 2, 9) + "|" +
+                 c.TextAt(35, row + 3, 9);
+      })
+      .Key(key::kUp, true)
+      .Key(key::kEnter)  // picks No; the pushed Down stays on the last row
+      .Then([&](const MemoryConsole& c) { dimmedName = ColorsAt(c, 8, row); })
+      .Key('y')
+      .Key(key::kEsc);
+  RunByChoices();
+  // The rule eliminates a No, so the picker starts on Yes.
+  EXPECT_EQ(picker, "\xC9[ Yes/No ]|       No|      Yes");
+  EXPECT_EQ(dimmedName, kDim);
+  EXPECT_EQ(Cell(*car, "  d"), "1.000000..1.000000");
+  EXPECT_EQ(console->TextAt(34, row, 20), Right("Yes"));
+  EXPECT_EQ(ColorsAt(*console, 8, row), kNormal);
+}
+
+TEST_F(DataScreenTest, ScalePickersTakeALowAndAHighRating) {
+  BuildCarModel();
+  const int row = RowOf('c');
+  std::string lowWindow, highWindow;
+  int lowStart = 0;
+  console->Key(key::kDown, true).Key(key::kDown, true)
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) {
+        lowWindow = c.TextAt(34, row + 1, 11);
+        lowStart = HighlightedLine(c, 36, row + 2, row + 7);
+      })
+      .Key(key::kDown, true)
+      .Key(key::kEnter)  // Poor
+      .Then([&](const MemoryConsole& c) { highWindow = c.TextAt(45, row + 1, 11); });
+  for (int i = 0; i < 4; ++i) console->Key(key::kDown, true);
+  console->Key(key::kEnter).Key(key::kEsc);  // Very Good
+  RunByChoices();
+  EXPECT_EQ(lowWindow, "\xC9[ Low ]\xCD\xCD\xBB");
+  EXPECT_EQ(lowStart, row + 3) << "an empty value starts at the scale's lowest rating";
+  EXPECT_EQ(highWindow, "\xC9[ High ]\xCD\xBB");
+  EXPECT_EQ(Cell(*car, "  c"), "2.000000..5.000000");
+  EXPECT_EQ(console->TextAt(34, row, 20), "     Poor - Vry Good");
+}
+
+TEST_F(DataScreenTest, AnNaRatingIsDimmedAndStartsAtLowWhenEditedAgain) {
+  BuildCarModel();
+  AddCell(*car, "  b", 0.0f, 0.0f);
+  const int row = RowOf('b');
+  std::string shown, name;
+  int start = 0;
+  console->Then([&](const MemoryConsole& c) {
+            shown = c.TextAt(34, row, 20);
+            name = ColorsAt(c, 8, row);
+          })
+      .Key(key::kDown, true)
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { start = HighlightedLine(c, 36, row + 2, row + 5); })
+      .Key(key::kEsc)
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(shown, Right("n/a"));
+  EXPECT_EQ(name, kDim);
+  EXPECT_EQ(start, row + 3);  // Low
+  EXPECT_EQ(Cell(*car, "  b"), "1.000000..1.000000");
+}
+
+TEST_F(DataScreenTest, ANumberKeptWhenTheFactorTurnsIntoAScaleIsDimmedThenClamped) {
+  BuildCarModel();
+  Factor& price = *OpenModel().factors;
+  AddCell(*car, "  a", 250.0f, 250.0f);
+  price.type = FactorType::S1Hi;
+  ApplyTypeDefaults(price);
+  std::string shown, name;
+  int start = 0;
+  console->Then([&](const MemoryConsole& c) {
+            shown = c.TextAt(34, 11, 20);
+            name = ColorsAt(c, 8, 11);
+          })
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { start = HighlightedLine(c, 36, 13, 16); })
+      .Key(key::kEsc)
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(shown, std::string(20, ' '));
+  EXPECT_EQ(name, kDim);
+  EXPECT_EQ(start, 16);  // High
+  EXPECT_EQ(Cell(*car, "  a"), "3.000000..3.000000");
+}
+
+TEST_F(DataScreenTest, PickersOpenAboveRowsInTheLowerPartOfTheScreen) {
+  AddFactor("  a", "COMFORT", FactorType::S1Hi, 3.0f, 1.0f, 1);
+  for (char letter = 'A'; letter <= 'H'; ++letter) AddChoice(std::string("  ") + letter, "X");
+  std::string above;
+  for (int i = 0; i < 6; ++i) console->Key(key::kDown, true);
+  console->Key(key::kEnter)  // on row 17
+      .Then([&](const MemoryConsole& c) { above = c.TextAt(34, 9, 8); })
+      .Key(key::kEsc)
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByFactors();
+  EXPECT_EQ(above, "\xC9[ Low ]");
+}
+
+TEST_F(DataScreenTest, ByFactorsListsEveryChoiceAndDimsThoseOutOfLimits) {
+  AddFactor("  a", "LENGTH", FactorType::OV, 20.0f, 10.0f, 1);
+  AddCell(AddChoice("  A", "CAR"), "  a", 15.0f, 15.0f);
+  AddCell(AddChoice("  B", "VAN"), "  a", 9.5f, 9.5f);
+  AddCell(AddChoice("  C", "BUS"), "  a", 15.0f, 25.0f);
+  AddChoice("  D", "JEEP");
+  console->Key(key::kEsc);
+  RunByFactors();
+  const MemoryConsole& c = *console;
+  EXPECT_EQ(c.TextAt(32, 5, 17), "Data (by Factors)");
+  EXPECT_EQ(c.TextAt(4, 9, 7), "Choices");
+  EXPECT_EQ(c.TextAt(23, 7, 10), "  a LENGTH");
+  EXPECT_EQ(c.TextAt(60, 7, 3), "OV ");
+  EXPECT_EQ(ColorsAt(c, 60, 7), "15/3");
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {RowText("  A CAR", Right("15.000"), ""), kNormal},
+      {RowText("  B VAN", Right("9.500"), ""), kDim},
+      {RowText("  C BUS", "   15.000 -   25.000", ""), kDim},
+      {RowText("  D JEEP", "", ""), kNormal},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int y = 11 + static_cast<int>(i);
+    EXPECT_EQ(c.TextAt(4, y, 51), rows[i].first) << i;
+    EXPECT_EQ(ColorsAt(c, 8, y), rows[i].second) << i;
+    EXPECT_EQ(c.TextAt(55, y, 20), "   10.000 -   20.000") << i;
+  }
+}
+
+TEST_F(DataScreenTest, LimitsColumnOfUnlimitedAndYesNoFactors) {
+  AddFactor("  a", "PRICE", FactorType::HV);
+  AddFactor("  b", "ESTATE", FactorType::YN, 1.0f, 0.0f, 1);
+  AddFactor("  c", "DIESEL", FactorType::NY, 0.0f, 0.0f, 1);
+  AddFactor("  d", "SEATS", FactorType::LV, 5.0f, 5.0f, 1);
+  AddChoice("  A", "CAR");
+  console->Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(console->TextAt(55, 11, 20), kNotLimited);
+  EXPECT_EQ(ColorsAt(*console, 60, 11), "15/3");
+  EXPECT_EQ(console->TextAt(55, 12, 20), "       No -      Yes");
+  EXPECT_EQ(console->TextAt(55, 13, 20), Right("No"));
+  EXPECT_EQ(console->TextAt(55, 14, 20), Right("5.000"));
+}
+
+TEST_F(DataScreenTest, OnAYesNoPageYSetsEveryChoiceThatHasAValue) {
+  AddFactor("  a", "SUNROOF", FactorType::YN, 1.0f, 0.0f, 1);
+  Choice& car = AddChoice("  A", "CAR");
+  AddChoice("  B", "VAN");
+  Choice& bus = AddChoice("  C", "BUS");
+  AddCell(car, "  a", 0.0f, 0.0f);
+  AddCell(bus, "  a", 0.0f, 0.0f);
+  console->Key('Y').Key(key::kDown, true).Key('Y').Key(key::kDown, true).Key('Y').Key(key::kEsc);
+  RunByFactors();
+  EXPECT_EQ(Cell(car, "  a"), "1.000000..1.000000");
+  EXPECT_EQ(Cell(*car.next, "  a"), "none");
+  EXPECT_EQ(Cell(bus, "  a"), "1.000000..1.000000");
+  EXPECT_EQ(console->TextAt(34, 13, 20), Right("Yes"));
+}
+
+TEST_F(DataScreenTest, F5SwitchesViewsOnTheItemUnderTheCursor) {
+  BuildCarModel();
+  console->Key(key::kDown, true).Key(key::kF5, true);
+  EXPECT_EQ(RunByChoices(), screen_result::kOtherDataView);
+  EXPECT_TRUE(jump);
+  EXPECT_EQ(CodeText(jumpCode), "  b");
+
+  console->Key(key::kDown, true).Key(key::kF5, true);
+  EXPECT_EQ(RunByFactors(), screen_result::kOtherDataView);
+  EXPECT_EQ(console->TextAt(23, 7, 11), "  b COMFORT");
+  EXPECT_EQ(CodeText(jumpCode), "  B");
+
+  console->Key(key::kEsc);
+  RunByChoices();
+  EXPECT_FALSE(jump);
+  EXPECT_EQ(console->TextAt(23, 7, 7), "  B VAN");
+
+  // A code that names no factor opens the first one.
+  jump = true;
+  jumpCode = MakeCode(" zz");
+  console->Key(key::kEsc);
+  RunByFactors();
+  EXPECT_EQ(console->TextAt(23, 7, 9), "  a PRICE");
+}
+
+TEST_F(DataScreenTest, PrevAndNextStopAtTheEnds) {
+  BuildCarModel();
+  struct Step {
+    std::uint8_t key;
+    int clickColumn;  // 0: the key, else a click on row 7 there
+    std::string header;
+  };
+  const std::vector<Step> steps = {
+      {key::kF7, 0, "  A CAR"},   {key::kF8, 0, "  B VAN"}, {key::kF8, 0, "  B VAN"},
+      {key::kLeft, 0, "  A CAR"}, {0, 67, "  B VAN"},       {0, 12, "  A CAR"},
+  };
+  std::vector<std::string> headers;
+  for (const Step& s : steps) {
+    if (s.clickColumn != 0) {
+      console->Click(s.clickColumn, 7);
+    } else {
+      console->Key(s.key, true);
+    }
+    console->Then([&](const MemoryConsole& c) { headers.push_back(c.TextAt(23, 7, 7)); });
+  }
+  console->Key(key::kEsc);
+  RunByChoices();
+  ASSERT_EQ(headers.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(headers[i], steps[i].header) << i;
+
+  // The factor view: NEXT on the last factor stays on it.
+  console->Key(key::kF8, true).Key(key::kF8, true).Key(key::kF8, true).Key(key::kF8, true)
+      .Key(key::kEsc);
+  RunByFactors();
+  EXPECT_EQ(console->TextAt(23, 7, 11), "  d SUNROOF");
+}
+
+TEST_F(DataScreenTest, TheFirstClickOnAValueSelectsTheSecondOpensTheEditor) {
+  BuildCarModel();
+  int selected = 0;
+  std::string afterFirst, afterSecond;
+  console->Click(40, 12)
+      .Then([&](const MemoryConsole& c) {
+        selected = HighlightedLine(c, 40, 11, 14);
+        afterFirst = c.TextAt(34, 12, 7);
+      })
+      .Click(40, 12)
+      .Then([&](const MemoryConsole& c) { afterSecond = c.TextAt(34, 13, 8); })
+      .Key(key::kEsc)
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(selected, 12);
+  EXPECT_EQ(afterFirst, "       ");
+  EXPECT_EQ(afterSecond, "\xC9[ Low ]");  // the COMFORT picker below row 12
+}
+
+TEST_F(DataScreenTest, ClicksOnCodesCompleteAndTheMenuBar) {
+  BuildCarModel();
+  console->Click(5, 13);
+  EXPECT_EQ(RunByChoices(), screen_result::kOtherDataView);
+  EXPECT_EQ(CodeText(jumpCode), "  c");
+  console->Click(75, 5);
+  EXPECT_EQ(RunByFactors(), screen_result::kComplete);
+  console->Click(30, 3);
+  EXPECT_EQ(RunByChoices(), screen_result::kMenuBarClick);
+  console->Key(key::kF10, true);
+  EXPECT_EQ(RunByChoices(), screen_result::kComplete);
+  console->Key('D');  // a letter is no function key
+  console->Key(key::kF3, true);
+  EXPECT_EQ(RunByChoices(), key::kF3);
+}
+
+TEST_F(DataScreenTest, WithoutMemoryForACellNothingChangesAndTheCursorStays) {
+  BuildCarModel();
+  std::optional<ScopedMemoryBudget> budget;
+  int cursor = 0;
+  console->Then([&](const MemoryConsole&) { budget.emplace(0); })
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { cursor = HighlightedLine(c, 40, 11, 14); })
+      .Key(key::kEsc);
+  RunByChoices();
+  budget.reset();
+  EXPECT_EQ(car->cells, nullptr);
+  EXPECT_EQ(cursor, 11);
+}
+
+TEST_F(DataScreenTest, WithNoFactorOrNoChoiceOnlyTheFrameKeysAct) {
+  console->Key(key::kF8, true).Key(key::kEsc);
+  EXPECT_EQ(RunByChoices(), key::kEsc);
+  EXPECT_EQ(console->TextAt(36, 7, 10), "  Choices ");
+  console->Key(key::kF10, true);
+  EXPECT_EQ(RunByFactors(), screen_result::kComplete);
+  EXPECT_EQ(console->TextAt(36, 7, 10), "  Factors ");
+
+  AddChoice("  A", "CAR");
+  console->Key(key::kEnter).Key('7').Key(key::kF5, true).Key(key::kEsc);
+  EXPECT_EQ(RunByChoices(), key::kEsc);
+  EXPECT_EQ(OpenChoices().choices->cells, nullptr);
+}
+
+}  // namespace
+}  // namespace pn
