@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/memory.h"
@@ -414,16 +416,50 @@ bool ReadBlock(ByteSource& source, std::uint8_t (&block)[N]) {
   return source.Read(block, N) == N;
 }
 
-// Reads up to `count` blocks of a section, handing each complete one to `take`.
-// False when the file ended inside the section: nothing after it can be whole.
+// Reads up to `count` blocks of a section, handing each complete one to `take`;
+// many blocks are asked for at once. False when the file ended inside the
+// section: nothing after it can be whole.
 template <std::size_t N, class Take>
 bool ReadSection(ByteSource& source, std::uint16_t count, Take take) {
-  std::uint8_t block[N];
-  for (; count != 0; --count) {
-    if (!ReadBlock(source, block)) return false;
-    take(std::span<const std::uint8_t, N>(block));
+  constexpr std::size_t kBlocksPerRead = 32768 / N;
+  std::uint8_t blocks[kBlocksPerRead * N];
+  while (count != 0) {
+    const std::size_t asked = std::min<std::size_t>(count, kBlocksPerRead);
+    const std::size_t whole = source.Read(blocks, asked * N) / N;
+    for (std::size_t i = 0; i < whole; ++i)
+      take(std::span<const std::uint8_t, N>(blocks + i * N, N));
+    count = static_cast<std::uint16_t>(count - whole);
+    if (whole < asked) return false;
   }
   return true;
+}
+
+// A data value's block straight into a new record with three wide stores
+// (the codes, the two reals, the empty link) instead of one store per field:
+// on a large file that is most of the load. The same bytes DecodeDataCell
+// gives, the two padding bytes zero.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(DataCell, choiceCode) == 3 && offsetof(DataCell, high) == 8 &&
+              offsetof(DataCell, low) == 12 && offsetof(DataCell, next) == 16 &&
+              sizeof(DataCell) == 24);
+DataCell* NewCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> block) {
+  DataCell* cell = NewRecord<DataCell>();
+  if (cell == nullptr) return nullptr;
+  // Whole-word loads only: bytes gathered on the stack and read back wide
+  // would stall the store-to-load forwarding.
+  std::uint32_t codesLow;
+  std::uint16_t codesHigh;
+  std::uint64_t reals;
+  std::memcpy(&codesLow, block.data(), 4);
+  std::memcpy(&codesHigh, block.data() + 4, 2);
+  std::memcpy(&reals, block.data() + 6, 8);
+  const std::uint64_t codes = codesLow | std::uint64_t{codesHigh} << 32;
+  const std::uint64_t noLink = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(cell);
+  std::memcpy(bytes, &codes, 8);
+  std::memcpy(bytes + 8, &reals, 8);
+  std::memcpy(bytes + 16, &noLink, 8);
+  return cell;
 }
 
 // Appends node at the tail; `tail` is the link to fill next.
@@ -433,16 +469,26 @@ void AppendAt(Node**& tail, Node* node) {
   tail = &node->next;
 }
 
-// A DOS file read through a buffer: one host read per 16 KB rather than one per
-// record. A failed read gives what it got and ends the loading as the end of
-// the file does.
+// A DOS file read through a buffer: small reads (the first blocks) share one
+// host read, large ones go straight into the caller's memory. A failed read
+// gives what it got and ends the loading as the end of the file does.
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(int handle) : handle_(handle) {}
   std::size_t Read(std::uint8_t* into, std::size_t size) override {
     std::size_t total = 0;
     while (total < size) {
-      if (position_ == filled_ && !Refill()) break;
+      if (position_ == filled_) {
+        if (ended_) break;
+        if (size - total >= sizeof buffer_) {
+          total += ReadHost(into + total, size - total);
+          continue;
+        }
+        const std::size_t got = ReadHost(buffer_, sizeof buffer_);
+        position_ = 0;
+        filled_ = got;
+        if (got == 0) break;
+      }
       const std::size_t n = std::min(size - total, filled_ - position_);
       std::memcpy(into + total, buffer_ + position_, n);
       position_ += n;
@@ -452,23 +498,58 @@ class FileSource final : public ByteSource {
   }
 
  private:
-  bool Refill() {
+  // Fills as much of `into` as the file gives; anything short ends the file.
+  std::size_t ReadHost(std::uint8_t* into, std::size_t size) {
     std::size_t got = 0;
-    if (ended_ || !dos::ReadBlock(handle_, std::as_writable_bytes(std::span(buffer_)), got) ||
-        got == 0) {
+    if (!dos::ReadBlock(handle_, std::as_writable_bytes(std::span(into, size)), got) || got < size)
       ended_ = true;
-      return false;
-    }
-    position_ = 0;
-    filled_ = got;
-    return true;
+    return got;
   }
 
   int handle_;
   bool ended_ = false;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
-  std::uint8_t buffer_[16384];
+  std::uint8_t buffer_[4096];
+};
+
+// Where each data value goes: the first choice carrying its choice code. Cells
+// mostly come grouped by choice, so the last choice found is tried first.
+class CellTargets {
+ public:
+  void Add(Choice& choice) {
+    firstByCode_.push_back({CodeKey(choice.code), static_cast<std::uint32_t>(tails_.size())});
+    tails_.push_back(&choice.cells);
+  }
+  // After the last Add: the index keeps, for each code, its first choice.
+  void Seal() {
+    std::stable_sort(firstByCode_.begin(), firstByCode_.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    firstByCode_.erase(std::unique(firstByCode_.begin(), firstByCode_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.key == b.key; }),
+                       firstByCode_.end());
+  }
+  // The link where the next cell of that choice goes, or nullptr.
+  DataCell*** Find(const Code& choiceCode) {
+    const std::uint32_t key = CodeKey(choiceCode);
+    if (last_ != nullptr && lastKey_ == key) return last_;
+    auto found = std::lower_bound(firstByCode_.begin(), firstByCode_.end(), key,
+                                  [](const Entry& e, std::uint32_t k) { return e.key < k; });
+    if (found == firstByCode_.end() || found->key != key) return nullptr;
+    lastKey_ = key;
+    last_ = &tails_[found->ordinal];
+    return last_;
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t key;
+    std::uint32_t ordinal;
+  };
+  std::vector<Entry> firstByCode_;
+  std::vector<DataCell**> tails_;
+  std::uint32_t lastKey_ = 0;
+  DataCell*** last_ = nullptr;
 };
 
 }  // namespace
@@ -503,31 +584,26 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   if (!ReadBlock(source, choiceSetBlock)) return true;
   DecodeChoiceSet(choiceSetBlock, choices);
 
-  // The first choice carrying each code, with the link where its next cell goes:
-  // data cells find their choice and append without walking any list.
-  struct CellTarget {
-    DataCell** tail;
-  };
-  std::unordered_map<std::uint32_t, CellTarget> targets;
-  targets.reserve(std::min<std::size_t>(header.choiceCount, 4096));
+  CellTargets targets;
   Choice** choiceTail = &choices.choices;
   whole = ReadSection<L::kChoice>(source, header.choiceCount, [&](auto block) {
     Choice* choice = NewRecord<Choice>();
     if (choice == nullptr) return;
     DecodeChoice(block, *choice);
     AppendAt(choiceTail, choice);
-    targets.try_emplace(CodeKey(choice->code), CellTarget{&choice->cells});
+    targets.Add(*choice);
   });
   if (!whole) return true;
+  targets.Seal();
 
   whole = ReadSection<L::kDataCell>(source, header.dataCellCount, [&](auto block) {
-    DataCell decoded;
-    DecodeDataCell(block, decoded);
-    auto target = targets.find(CodeKey(decoded.choiceCode));
-    if (target == targets.end()) return;  // no such choice: the value is dropped
-    DataCell* cell = NewRecord<DataCell>(decoded);
+    Code choiceCode;
+    std::memcpy(choiceCode.chars, block.data() + 3, sizeof choiceCode.chars);
+    DataCell*** tail = targets.Find(choiceCode);
+    if (tail == nullptr) return;  // no such choice: the value is dropped
+    DataCell* cell = NewCellFromBlock(block);
     if (cell == nullptr) return;
-    AppendAt(target->second.tail, cell);
+    AppendAt(*tail, cell);
   });
   if (!whole) return true;
 

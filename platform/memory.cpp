@@ -5,20 +5,32 @@
 
 namespace pn {
 
-namespace {
-bool limited = false;
-std::size_t available = 0;
-}  // namespace
+using memory_detail::available;
+using memory_detail::limited;
 
-bool MemoryAvailable(std::size_t bytes) { return !limited || bytes <= available; }
+namespace memory_detail {
 
-void ChargeMemory(std::size_t bytes) {
-  if (limited) available = bytes <= available ? available - bytes : 0;
+void* SlotFromNewChunk(SlotPool& pool) {
+  // About 64 KB per chunk, less the heap's own header, and at least one slot.
+  constexpr std::size_t kChunkBytes = 65536 - 64;
+  const std::size_t slots = kChunkBytes / pool.slotSize > 0 ? kChunkBytes / pool.slotSize : 1;
+  auto* chunk = static_cast<std::byte*>(std::malloc(slots * pool.slotSize));
+  if (chunk == nullptr) return nullptr;
+  pool.unused = chunk + pool.slotSize;
+  pool.unusedEnd = chunk + slots * pool.slotSize;
+  return chunk;
 }
 
-void ReleaseMemory(std::size_t bytes) {
-  if (limited) available += bytes;
+bool GrowFreeSlots(SlotPool& pool) {
+  const std::size_t capacity = pool.freeCapacity == 0 ? 1024 : 2 * pool.freeCapacity;
+  void* grown = std::realloc(static_cast<void*>(pool.freeSlots), capacity * sizeof(void*));
+  if (grown == nullptr) return false;
+  pool.freeSlots = static_cast<void**>(grown);
+  pool.freeCapacity = capacity;
+  return true;
 }
+
+}  // namespace memory_detail
 
 void* AllocateBlock(std::size_t bytes) {
   if (bytes == 0 || !MemoryAvailable(bytes)) return nullptr;

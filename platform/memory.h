@@ -13,23 +13,107 @@
 
 namespace pn {
 
-bool MemoryAvailable(std::size_t bytes);
-void ChargeMemory(std::size_t bytes);
-void ReleaseMemory(std::size_t bytes);
+namespace memory_detail {
+// The budget: while `limited`, only `available` more bytes may be taken.
+inline bool limited = false;
+inline std::size_t available = 0;
+}  // namespace memory_detail
+
+inline bool MemoryAvailable(std::size_t bytes) {
+  return !memory_detail::limited || bytes <= memory_detail::available;
+}
+inline void ChargeMemory(std::size_t bytes) {
+  using namespace memory_detail;
+  if (limited) available = bytes <= available ? available - bytes : 0;
+}
+inline void ReleaseMemory(std::size_t bytes) {
+  if (memory_detail::limited) memory_detail::available += bytes;
+}
+
+namespace memory_detail {
+
+// Records of one size come from a pool of fixed slots carved out of large
+// chunks: a model of tens of thousands of cells costs a few chunk allocations
+// instead of one heap allocation per cell, and a released model's slots serve
+// the next one. Chunks are kept for the run. The memory check still counts
+// every record. Sanitizer builds allocate each record on its own, so that
+// misuse of a released record is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooledRecords = false;
+#else
+inline constexpr bool kPooledRecords = true;
+#endif
+
+// Freed slots wait on a stack of their addresses: taking one reads the next
+// entry of an array, where a list threaded through the slots would wait on a
+// cache miss for every record of a large model.
+struct SlotPool {
+  std::size_t slotSize;
+  void** freeSlots = nullptr;
+  std::size_t freeCount = 0;
+  std::size_t freeCapacity = 0;
+  std::byte* unused = nullptr;  // the untouched rest of the newest chunk
+  std::byte* unusedEnd = nullptr;
+};
+
+// A new chunk for the pool and a slot from it; nullptr when the heap has none.
+void* SlotFromNewChunk(SlotPool& pool);
+// Room for more freed slots; false when the heap has none.
+bool GrowFreeSlots(SlotPool& pool);
+
+inline void* TakeSlot(SlotPool& pool) {
+  if (pool.freeCount != 0) return pool.freeSlots[--pool.freeCount];
+  if (pool.unused != pool.unusedEnd) {
+    void* slot = pool.unused;
+    pool.unused += pool.slotSize;
+    return slot;
+  }
+  return SlotFromNewChunk(pool);
+}
+
+// A slot that finds no room on the stack stays unused: its record's bytes are
+// still given back to the memory check.
+inline void GiveSlot(SlotPool& pool, void* slot) {
+  if (pool.freeCount == pool.freeCapacity && !GrowFreeSlots(pool)) return;
+  pool.freeSlots[pool.freeCount++] = slot;
+}
+
+template <std::size_t Size, std::size_t Align>
+SlotPool& PoolFor() {
+  constexpr std::size_t kSize = (Size + Align - 1) / Align * Align;
+  static_assert(Align <= alignof(std::max_align_t), "chunks are aligned for any ordinary type");
+  static SlotPool pool{kSize};  // trivially destructible: usable by destructors at exit
+  return pool;
+}
+
+}  // namespace memory_detail
 
 // Record allocation with the check: nullptr when the memory is not available.
 template <class T, class... Args>
 T* NewRecord(Args&&... args) {
   if (!MemoryAvailable(sizeof(T))) return nullptr;
-  T* record = new (std::nothrow) T{std::forward<Args>(args)...};
-  if (record != nullptr) ChargeMemory(sizeof(T));
+  T* record = nullptr;
+  if constexpr (memory_detail::kPooledRecords) {
+    void* slot = memory_detail::TakeSlot(memory_detail::PoolFor<sizeof(T), alignof(T)>());
+    if (slot == nullptr) return nullptr;
+    record = new (slot) T{std::forward<Args>(args)...};
+  } else {
+    record = new (std::nothrow) T{std::forward<Args>(args)...};
+    if (record == nullptr) return nullptr;
+  }
+  ChargeMemory(sizeof(T));
   return record;
 }
 
 template <class T>
 void DeleteRecord(T* record) {
   if (record == nullptr) return;
-  delete record;
+  if constexpr (memory_detail::kPooledRecords) {
+    record->~T();
+    memory_detail::GiveSlot(memory_detail::PoolFor<sizeof(T), alignof(T)>(), record);
+  } else {
+    delete record;
+  }
   ReleaseMemory(sizeof(T));
 }
 

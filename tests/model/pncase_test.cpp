@@ -282,6 +282,34 @@ TEST_F(Records, LoadFileFromDisk) {
   EXPECT_EQ(Count(loadedChoices.choices), 3u);
 }
 
+// A file on disk larger than the reader's buffer, whole and cut inside each
+// section: the same model as the image read from memory with the same cut.
+TEST_F(Records, LargeFileOnDiskLoadsAsItsImage) {
+  GenerateModel(model, choices, 40, 30);
+  const std::vector<std::uint8_t> image = Image();
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("pncase_large_" + std::to_string(::getpid()) + ".PNM");
+  const std::size_t cellsStart = 24 + 71 + 30 * 62 + 63 + 40 * 61;
+  for (std::size_t cut : {image.size(), cellsStart + 7000 * 18 / 10 + 5,
+                          std::size_t{24 + 71 + 62 * 10 + 3}, cellsStart + 900 * 18}) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    {
+      std::FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(image.data(), 1, cut, file);
+      std::fclose(file);
+    }
+    ASSERT_TRUE(Load(image, cut));
+    std::vector<std::uint8_t> fromMemory;
+    ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, fromMemory));
+    ASSERT_TRUE(LoadModelFile(path.string(), loaded, loadedChoices));
+    std::vector<std::uint8_t> fromDisk;
+    ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, fromDisk));
+    EXPECT_EQ(fromDisk, fromMemory);
+  }
+  std::filesystem::remove(path);
+}
+
 // A file cut at any byte: never a crash, and exactly the whole blocks read stay.
 TEST_F(Records, FileCutAtEveryByte) {
   BuildSample();

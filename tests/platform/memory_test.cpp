@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "platform/memory.h"
 #include "platform/memory_console.h"
 
@@ -21,6 +24,38 @@ TEST(MemoryCheck, BudgetRefusesAndGivesBack) {
   Record* again = NewRecord<Record>();
   EXPECT_NE(again, nullptr);
   DeleteRecord(again);
+}
+
+// Records of one size share slots: released ones are reused, and no two
+// live records ever overlap, across many chunks.
+TEST(MemoryCheck, ReusedRecordsNeverOverlap) {
+  std::vector<Record*> records;
+  for (int i = 0; i < 20000; ++i) {
+    records.push_back(NewRecord<Record>(i, 0.5 * i));
+    ASSERT_NE(records.back(), nullptr);
+  }
+  for (std::size_t i = 0; i < records.size(); i += 2) {
+    DeleteRecord(records[i]);
+    records[i] = nullptr;
+  }
+  for (std::size_t i = 0; i < records.size(); i += 2) records[i] = NewRecord<Record>(-1, -1.0);
+  std::set<Record*> distinct(records.begin(), records.end());
+  EXPECT_EQ(distinct.size(), records.size());
+  for (std::size_t i = 1; i < records.size(); i += 2) {
+    ASSERT_EQ(records[i]->a, static_cast<int>(i));
+    ASSERT_EQ(records[i]->b, 0.5 * static_cast<double>(i));
+  }
+  for (Record* record : records) DeleteRecord(record);
+  {
+    ScopedMemoryBudget budget(2 * sizeof(Record));
+    Record* first = NewRecord<Record>();
+    Record* second = NewRecord<Record>();
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(NewRecord<Record>(), nullptr);  // slots are free, the budget is not
+    DeleteRecord(first);
+    DeleteRecord(second);
+  }
 }
 
 TEST(MemoryCheck, UnlimitedWithoutBudget) {
