@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
+#include "model/model_file_writer.h"
 #include "model/pncase.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
 #include "ui/block_stack.h"
 #include "ui/directories.h"
+#include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
@@ -102,7 +106,141 @@ bool ClickOnModelRow(const ListBox& box) {
          input.mouseRow <= box.y2 && box.top + (input.mouseRow - box.y1) < box.count;
 }
 
+// --- Saving ------------------------------------------------------------------
+
+// The file the open model came from or was last saved to, as a full DOS name
+// ("C:\PN\DATA\CAR.PNM"); empty for a model never loaded or saved.
+std::string modelFile;
+// The image of the open model as it was made new, loaded or saved.
+std::vector<std::uint8_t> unchangedImage;
+
+// The open model's file image without the working ranges an evaluation leaves
+// in unlimited factors.
+std::vector<std::uint8_t> ComparableImage() {
+  struct Range {
+    Factor* factor;
+    float maxLimit, minLimit;
+  };
+  std::vector<Range> ranges;
+  for (Factor* f = OpenModel().factors; f != nullptr; f = f->next) {
+    if (f->limited != 0) continue;
+    ranges.push_back({f, f->maxLimit, f->minLimit});
+    f->maxLimit = f->minLimit = 0.0f;
+  }
+  std::vector<std::uint8_t> image;
+  EncodeModelFile(OpenModel(), OpenChoices(), image);
+  for (const Range& r : ranges) r.factor->maxLimit = r.maxLimit, r.factor->minLimit = r.minLimit;
+  return image;
+}
+
+void MarkUnchanged(std::string file) {
+  modelFile = std::move(file);
+  unchangedImage = ComparableImage();
+}
+
+std::string HereAsDosName(std::string_view fileName) {
+  std::string here = std::string(1, GetDrive()) + ":" + dos::CurrentDirectory(0);
+  if (here.back() != '\\') here += '\\';
+  return here + std::string(fileName);
+}
+
+// Letters, digits and the marks a DOS name may hold.
+bool IsModelNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_-$#&!@").find(c) != std::string_view::npos;
+}
+
+// The name box: the model's base name, typed in capitals. FALSE on Esc.
+bool AskForModelName(Text<9>& name) {
+  SaveScreen();
+  DrawDropShadow(21, 12, 61, 16);
+  SetColors(kWhite, kRed);
+  ClearRegion(20, 11, 60, 15);
+  DrawFrame(20, 11, 60, 15);
+  WriteAt(32, 12, "Save the model as");
+  WriteAt(44, 13, ".PNM");
+  WriteAt(28, 14, "Enter saves, Esc does not");
+  EntrySettings& entry = Entry();
+  const EntrySettings saved = entry;
+  entry.uppercase = true;
+  entry.startPosition = 0;
+  Assign("", entry.exitScanCodes);
+  Assign("\r\x1B", entry.exitCharacters);
+  Text<9> typed;
+  PadRight(typed, 8);
+  bool chosen = false;
+  for (;;) {
+    SetColors(kBlack, kLightGray);
+    const std::uint8_t key = TextField(typed, 8, 36, 13);
+    if (key == key::kEsc) break;
+    if (key != key::kEnter) continue;
+    Text<9> trimmed = typed;
+    CutTrailingSpaces(trimmed);
+    const std::string_view text = trimmed.view();
+    if (!text.empty() && std::all_of(text.begin(), text.end(), IsModelNameCharacter)) {
+      name = trimmed;
+      chosen = true;
+      break;
+    }
+    ActiveConsole().Tone();
+    SetColors(kWhite, kRed);
+    WriteAt(21, 12, "      1 to 8 letters or digits       ");
+  }
+  entry = saved;
+  RestoreScreen();
+  return chosen;
+}
+
+// Writes the open model to `file` under its base name; says so when it fails.
+bool SaveTo(const std::string& file, std::string_view baseName) {
+  const std::string padded = PaddedBaseName(baseName);
+  Text<9> oldName = OpenModel().name;
+  Text<9> oldSetName = OpenChoices().name;
+  SetField(OpenModel().name, padded);
+  SetField(OpenChoices().name, padded);
+  if (SaveModelFile(file, OpenModel(), OpenChoices())) {
+    MarkUnchanged(file);
+    return true;
+  }
+  OpenModel().name = oldName;
+  OpenChoices().name = oldSetName;
+  MessageBox("The model could not be saved.", std::string(baseName) + ".PNM is as it was.",
+             "Press a key");
+  return false;
+}
+
 }  // namespace
+
+bool SaveModelAs() {
+  RememberPlace();
+  GoToDataDirectory();
+  bool saved = false;
+  Text<9> name;
+  if (AskForModelName(name)) {
+    const std::string fileName = std::string(name.view()) + ".PNM";
+    dos::DirectorySearch search;
+    bool replace = true;
+    if (dos::FindFirst(fileName, 0, search)) {
+      const std::uint8_t answer =
+          MessageBox("", "Replace " + std::string(name.view()) + " (Y/N)?", "");
+      replace = (answer == 'Y' || answer == 'y') && !Input().mouseClick;
+    }
+    if (replace) saved = SaveTo(HereAsDosName(fileName), name.view());
+  }
+  ReturnToRememberedPlace();
+  return saved;
+}
+
+bool SaveModel() {
+  if (modelFile.empty()) return SaveModelAs();
+  const std::string_view file = modelFile;
+  return SaveTo(modelFile, BaseName(file.substr(file.find_last_of('\\') + 1)));
+}
+
+bool ModelChanged() {
+  // A model that was never made new, loaded or saved counts as changed.
+  return unchangedImage.empty() || ComparableImage() != unchangedImage;
+}
 
 void GoToDataDirectory() {
   Text<65> value;
@@ -171,6 +309,7 @@ bool PickModel(std::string_view title, std::span<char> fileName) {
 
 std::uint8_t NewModel() {
   ResetOpenModel(kNewModelName);
+  MarkUnchanged("");
   ClearGoalArea();
   return RunGoalScreen();
 }
@@ -182,6 +321,7 @@ bool LoadModel() {
   Text<13> fileName;
   bool loaded = false;
   if (PickModel("Load Model", fileName)) loaded = LoadModelFile(fileName.view());
+  if (loaded) MarkUnchanged(HereAsDosName(fileName.view()));
   ReturnToRememberedPlace();
   RestoreScreen();
   return loaded;
@@ -200,7 +340,10 @@ void DeleteModel() {
     if (answer == 'Y' || answer == 'y') {
       const bool openModelsFile = SameModelName(OpenModel().name.view(), padded);
       // A file that cannot be erased stays, and so does the open model.
-      if (dos::EraseFile(fileName.view()) && openModelsFile) ResetOpenModel(kNewModelName);
+      if (dos::EraseFile(fileName.view()) && openModelsFile) {
+        ResetOpenModel(kNewModelName);
+        MarkUnchanged("");
+      }
     }
   }
   ReturnToRememberedPlace();

@@ -23,4 +23,15 @@ std::uint8_t NewModel();  // the goal screen's result
 bool LoadModel();         // whether a model was taken over
 void DeleteModel();
 
+// Saving, for the shell to offer where the switch "S" allows it. SaveModel
+// writes the file the model was loaded from or last saved to (a model without
+// one asks for a name, as SaveModelAs does); SaveModelAs asks for a name of up
+// to 8 characters in the data directory and asks before replacing a file. A
+// failed save says so and leaves the old file as it was. TRUE when saved.
+bool SaveModel();
+bool SaveModelAs();
+// Whether the open model differs from what was made new, loaded or saved last
+// (the ranges an evaluation works out for unlimited factors do not count).
+bool ModelChanged();
+
 }  // namespace pn

@@ -9,6 +9,7 @@ namespace pn {
 
 bool MonochromeSwitch() { return GetSwitch("M", {}); }
 bool ShadedPanelsSwitch() { return GetSwitch("VER", {}); }
+bool SavingSwitch() { return GetSwitch("S", {}); }
 
 bool ReadConfiguration(std::string_view fileName) {
   bool read = ReadSwitchFile(fileName);

@@ -11,6 +11,7 @@ constexpr std::string_view kConfigFileName = "pn.cfg";
 // The switches of the main program; each look-up reads the switch table.
 bool MonochromeSwitch();    // "M": the monochrome colour set
 bool ShadedPanelsSwitch();  // "VER": stacked panels as shaded blocks
+bool SavingSwitch();        // "S": File > Save and Save As write model files
 
 // Reads the file into the switch table (FALSE when it cannot be opened, which
 // leaves the defaults), then selects the panel style and the colour sets.

@@ -51,6 +51,8 @@ constexpr int kEvaluation = 64;
 namespace menu_entries {
 constexpr std::string_view kMenuBar = "31,30,2,3,4,5,50,6";
 constexpr std::string_view kFilePullDown = "8,9,10,12,36,72,48,49,7";
+// With saving switched on, Save and Save As say what they do.
+constexpr std::string_view kSavingFilePullDown = "8,9,73,12,74,72,48,49,7";
 constexpr std::string_view kFactorsPullDown = "32,33,54";
 constexpr std::string_view kDataPullDown = "35,34";
 constexpr std::string_view kEvaluatePullDown = "44,46,47,68";

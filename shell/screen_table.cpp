@@ -23,6 +23,9 @@ ShellScreens ProgramScreens() {
   screens.newModel = NewModel;
   screens.loadModel = [] { LoadModel(); };  // the shell shows the goal screen either way
   screens.deleteModel = DeleteModel;
+  screens.saveModel = SaveModel;
+  screens.saveModelAs = SaveModelAs;
+  screens.modelChanged = ModelChanged;
   screens.drawEvaluation = showEvaluationFrame;
   screens.runEvaluation = runEvaluation;
   screens.drawChoices = DrawChoiceScreenFrame;

@@ -68,7 +68,9 @@ ScreenState EvaluateMenu() {
 }
 
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
-  std::uint8_t item = RunPullDownMenu(menu_entries::kFilePullDown);
+  const bool saving = SavingSwitch();
+  std::uint8_t item =
+      RunPullDownMenu(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
   if (IsCommand(item, 'N', 49)) {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();
@@ -83,6 +85,10 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
     Call(screens.deleteModel);
   } else if (IsCommand(item, 'X', 45)) {
     AskToQuit(shell, screens);
+  } else if (saving && IsCommand(item, 'S', 31) && screens.saveModel) {
+    screens.saveModel();
+  } else if (saving && IsCommand(item, 'A', 30) && screens.saveModelAs) {
+    screens.saveModelAs();
   } else if (IsCommand(item, 'S', 31) || IsCommand(item, 'E', 18) || IsCommand(item, 'A', 30) ||
              IsCommand(item, 'B', 48) || IsCommand(item, 'R', 19)) {
     ShowNotAvailable(screens);
@@ -254,8 +260,15 @@ void ShowMissingMenuFile() {
 
 void AskToQuit(ShellState& shell, const ShellScreens& screens) {
   if (!screens.messageBox) return;
-  std::uint8_t answer = screens.messageBox("Your work will be lost unless",
-                                           "you save before quitting!", "Quit Pondera Y/N?");
+  std::uint8_t answer = 0;
+  if (SavingSwitch() && screens.modelChanged) {
+    answer = screens.modelChanged() ? screens.messageBox("The model has changes that",
+                                                         "are not saved!", "Quit Pondera Y/N?")
+                                    : screens.messageBox("", "", "Quit Pondera Y/N?");
+  } else {
+    answer = screens.messageBox("Your work will be lost unless", "you save before quitting!",
+                                "Quit Pondera Y/N?");
+  }
   // The box reports a click inside it as "Y"; only a typed Y confirms.
   if ((answer == 'Y' || answer == 'y') && !Input().mouseClick) {
     shell.quitRequested = true;

@@ -56,6 +56,10 @@ struct ShellScreens {
   std::function<std::uint8_t()> newModel;  // returns the goal screen's result
   std::function<void()> loadModel;
   std::function<void()> deleteModel;
+  // Saving, offered only where the switch "S" is given.
+  std::function<bool()> saveModel;
+  std::function<bool()> saveModelAs;
+  std::function<bool()> modelChanged;
   // Working screens: each draws its panel, then runs and returns its result.
   std::function<void()> drawChoices;
   std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runChoices;

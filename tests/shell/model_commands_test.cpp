@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "evaluation/compare.h"
+#include "model/model_file_writer.h"
 #include "model/pncase.h"
 #include "platform/dos.h"
 #include "platform/memory_console.h"
@@ -241,6 +244,106 @@ TEST_F(ModelCommandsTest, NewModelResetsAndRunsTheGoalScreen) {
   EXPECT_EQ(Trimmed(OpenModel().title.view()), "Fresh");
   EXPECT_EQ(OpenModel().goalLines, nullptr);
   EXPECT_EQ(Trimmed(console->TextAt(10, 14, 60)), "");
+}
+
+std::string SampleModel(const char* name) {
+  std::ifstream in(fs::path(PONDERA_BINARY_DIR) / "models" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ModelCommandsTest, SaveWritesTheFileTheModelCameFromAndTracksChanges) {
+  drive.WriteFile("DATA/CAR.PNM", SampleModel("CAR.PNM"));
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  EXPECT_FALSE(ModelChanged());
+  prepareScores();  // the working ranges of an evaluation are no change
+  freeScoreList();
+  EXPECT_FALSE(ModelChanged());
+
+  SetField(OpenModel().title, "Choosing a car, revised");
+  EXPECT_TRUE(ModelChanged());
+  ASSERT_TRUE(SaveModel());
+  EXPECT_FALSE(ModelChanged());
+  EXPECT_EQ(Here(), "C:\\PROG");
+  Model again;
+  ChoiceSet againChoices;
+  ASSERT_TRUE(LoadModelFile("C:\\DATA\\CAR.PNM", again, againChoices));
+  EXPECT_EQ(Trimmed(again.title.view()), "Choosing a car, revised");
+  std::vector<std::uint8_t> saved, open;
+  ASSERT_TRUE(EncodeModelFile(again, againChoices, saved));
+  ASSERT_TRUE(EncodeModelFile(OpenModel(), OpenChoices(), open));
+  EXPECT_EQ(saved, open);
+  ResetChoiceSet(againChoices, "");
+  ResetModel(again, "");
+}
+
+TEST_F(ModelCommandsTest, SaveAsAsksForANameAndBeforeReplacingAFile) {
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  std::string box;
+  console
+      ->Then(
+          [&](const MemoryConsole& c) { box = c.TextAt(21, 12, 39) + "|" + c.TextAt(21, 13, 39); })
+      .Text("mine")
+      .Key(key::kEnter);
+  ASSERT_TRUE(SaveModelAs());
+  EXPECT_EQ(box, "           Save the model as           |                       .PNM            ");
+  EXPECT_EQ(drive.ReadFile("DATA/MINE.PNM").size(), ModelFile("MINE", "", "").size());
+  EXPECT_EQ(OpenModel().name.view(), "MINE    ");
+
+  // An existing name: "n" keeps the file, "y" replaces it; Esc saves nothing.
+  const std::string holiday = drive.ReadFile("DATA/holiday.pnm");
+  std::string question;
+  console->Text("holiday")
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { question = Trimmed(c.TextAt(21, 13, 39)); })
+      .Text("n");
+  EXPECT_FALSE(SaveModelAs());
+  EXPECT_EQ(question, "        Replace HOLIDAY (Y/N)?");
+  EXPECT_EQ(drive.ReadFile("DATA/holiday.pnm"), holiday);
+  console->Text("holiday").Key(key::kEnter).Text("y");
+  EXPECT_TRUE(SaveModelAs());
+  EXPECT_NE(drive.ReadFile("DATA/holiday.pnm"), holiday);
+  EXPECT_EQ(Trimmed(OpenModel().name.view()), "HOLIDAY");
+  console->Key(key::kEsc);
+  EXPECT_FALSE(SaveModelAs());
+  EXPECT_EQ(Here(), "C:\\PROG");
+}
+
+TEST_F(ModelCommandsTest, ANameOfOtherCharactersIsRefusedAndAFailedSaveSaysSo) {
+  console->Text("a.b").Key(key::kEnter).Then([&](const MemoryConsole& c) {
+    EXPECT_EQ(Trimmed(c.TextAt(21, 12, 39)), "      1 to 8 letters or digits");
+  });
+  console->Key(key::kEsc);
+  EXPECT_FALSE(SaveModelAs());
+
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  const std::string before = drive.ReadFile("DATA/CAR.PNM");
+  fs::permissions(drive.root() / "DATA" / "CAR.PNM", fs::perms::owner_read);
+  std::string message;
+  console->Then([&](const MemoryConsole& c) { message = Trimmed(c.TextAt(21, 12, 39)); })
+      .Key(key::kEnter);
+  SetField(OpenModel().title, "changed");
+  EXPECT_FALSE(SaveModel());
+  EXPECT_EQ(message, "     The model could not be saved.");
+  EXPECT_TRUE(ModelChanged());
+  fs::permissions(drive.root() / "DATA" / "CAR.PNM", fs::perms::owner_all);
+  EXPECT_EQ(drive.ReadFile("DATA/CAR.PNM"), before);
+}
+
+TEST_F(ModelCommandsTest, SavingANewModelAsksForItsName) {
+  DrawGoalScreen();
+  console->Text("Fresh").Key(key::kF10, true);
+  NewModel();
+  SetField(OpenModel().title, "Fresh start");
+  EXPECT_TRUE(ModelChanged());
+  console->Text("FRESH").Key(key::kEnter);
+  ASSERT_TRUE(SaveModel());
+  EXPECT_TRUE(fs::exists(drive.root() / "DATA" / "FRESH.PNM"));
+  SetField(OpenModel().title, "Fresh start, again");
+  ASSERT_TRUE(SaveModel());  // now to its file, without a question
+  EXPECT_TRUE(console->ScriptDone());
 }
 
 }  // namespace

@@ -102,9 +102,11 @@ class ShellTest : public ::testing::Test {
 
   // Start-up as the program does it, with the first pass's New model ending
   // on Esc so that the loop then waits at the menu bar.
-  void Start() {
+  // The start-up and its first pass; `fakeScreens` false keeps the screens a
+  // test has set up.
+  void Start(bool fakeScreens = true) {
     fakes.results["new"] = {27};
-    screens = fakes.Make(*console);
+    if (fakeScreens) screens = fakes.Make(*console);
     ASSERT_TRUE(StartShell(shell, screens));
     RunPass(shell, screens);
     fakes.calls.clear();
@@ -262,6 +264,41 @@ TEST_F(ShellTest, QuitNeedsATypedYAndNotAClick) {
   EXPECT_TRUE(console->ScriptDone());
   const std::string question = "box: you save before quitting!";
   EXPECT_EQ(fakes.Runs(), (Calls{question, question, question}));
+}
+
+TEST_F(ShellTest, WithSavingOnFileSaveAndSaveAsRunAndQuitSaysWhetherTheModelIsSaved) {
+  AddSwitch("/S");
+  bool changed = true;
+  fakes.results["save"] = {};
+  screens = fakes.Make(*console);
+  screens.saveModel = [this] {
+    fakes.calls.push_back("save");
+    return true;
+  };
+  screens.saveModelAs = [this] {
+    fakes.calls.push_back("save as");
+    return true;
+  };
+  screens.modelChanged = [&changed] { return changed; };
+  Start(false);
+  std::string saveItem;
+  console->Text("f").Then([&](const MemoryConsole& c) { saveItem = c.RowText(6); }).Text("s");
+  console->Text("f").Text("a");
+  console->Text("x").Text("n");
+  Run();
+  changed = false;
+  console->Text("x").Text("y");
+  Run();
+  EXPECT_TRUE(shell.quitRequested);
+  EXPECT_NE(saveItem.find("Save"), std::string::npos) << saveItem;
+  EXPECT_EQ(fakes.Runs(), (Calls{"save", "save as", "box: are not saved!", "box: "}));
+}
+
+TEST_F(ShellTest, WithoutSavingSaveAndSaveAsShowTheNotice) {
+  Start();
+  console->Text("f").Text("s").Text("f").Text("a");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"not available", "not available"}));
 }
 
 TEST_F(ShellTest, FileExitAsksToQuitToo) {
