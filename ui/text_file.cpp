@@ -38,36 +38,37 @@ bool ReadLine(TextFile& file, std::span<char> line) {
     if (length < line.size()) line[length] = '\0';
     return result;
   };
-  bool crSeen = false;
+  // Whether anything stood on the line, kept or not: an unterminated last
+  // line counts only when it holds characters, wherever its block ends.
+  bool lineStarted = false;
   for (;;) {
     if (file.position == 0) {
       std::size_t got = 0;
       if (!dos::ReadBlock(file.handle, std::as_writable_bytes(std::span(file.buffer)), got))
         got = 0;
       file.lastBlock = got < sizeof file.buffer;
-      if (got == 0) return finish(length > 0);
+      if (got == 0) return finish(lineStarted);
       file.count = static_cast<std::uint16_t>(got + 1);
       file.position = 1;
     }
     const std::uint8_t byte = file.buffer[file.position - 1];
     ++file.position;
-    bool lineEndsHere = false;
+    bool dataEndsHere = false;
     if (file.position == file.count) {
       file.position = 0;
-      lineEndsHere = file.lastBlock;
+      dataEndsHere = file.lastBlock;
     }
-    if (byte == kLineFeed) {
-      if (crSeen) return finish(true);
-    } else if (byte == kCarriageReturn) {
-      crSeen = true;
-    } else if (byte == kEndOfFile) {
+    // LF ends a line, after a CR or alone (files written on Linux).
+    if (byte == kLineFeed) return finish(true);
+    if (byte == kEndOfFile) {
       length = 0;
       return finish(false);
-    } else {
-      if (length < line.size()) line[length++] = static_cast<char>(byte);
-      crSeen = false;
     }
-    if (lineEndsHere) return finish(true);
+    if (byte != kCarriageReturn) {
+      if (length < line.size()) line[length++] = static_cast<char>(byte);
+      lineStarted = true;
+    }
+    if (dataEndsHere) return finish(lineStarted);
   }
 }
 

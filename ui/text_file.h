@@ -16,7 +16,7 @@ struct TextFile {
   bool lastBlock = false;
 };
 
-// Lines end with CR LF; a lone CR or LF is dropped, ^Z ends the file (its
+// Lines end with LF, alone or after CR; a lone CR is dropped, ^Z ends the file (its
 // line is lost), a line longer than the buffer loses its end. The line is
 // NUL-terminated unless it fills the buffer.
 bool OpenText(TextFile& file, std::string_view fileName);

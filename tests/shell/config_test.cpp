@@ -31,6 +31,15 @@ TEST_F(ConfigTest, CommandLineWinsAndTheFileSelectsMonochromeAndShadedPanels) {
   EXPECT_EQ(AccentColors().background, 7);
 }
 
+TEST_F(ConfigTest, LinuxLineEndsReadAsCrLf) {
+  drive.WriteFile("pn.cfg", "/D=C:\\PN\\DATA\n/M\n");
+  EXPECT_TRUE(ReadConfiguration());
+  std::array<char, 65> path{};
+  ASSERT_TRUE(GetSwitch("D", path));
+  EXPECT_EQ(TextOf(path), "C:\\PN\\DATA");
+  EXPECT_TRUE(MonochromeSwitch());
+}
+
 TEST_F(ConfigTest, WithoutAFileEverythingTakesItsDefault) {
   EXPECT_FALSE(ReadConfiguration());
   EXPECT_FALSE(MonochromeSwitch());

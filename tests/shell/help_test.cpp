@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,21 @@ TEST(ShippedHelp, PagesLinkUpAndFitTheHelpBox) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == '\n') { ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at " << i; }
     }
+
+    // The same page with Linux line ends reads alike.
+    std::string lfOnly = bytes;
+    std::erase(lfOnly, '\r');
+    const fs::path lfCopy = fs::temp_directory_path() / ("pn_help_lf_" + std::to_string(::getpid()));
+    std::ofstream(lfCopy, std::ios::binary) << lfOnly;
+    RowList asShipped, withLf;
+    InitList(asShipped);
+    InitList(withLf);
+    ASSERT_TRUE(LoadList(asShipped, file));
+    ASSERT_TRUE(LoadList(withLf, lfCopy.string()));
+    EXPECT_EQ(RowTexts(withLf), RowTexts(asShipped));
+    FreeList(asShipped);
+    FreeList(withLf);
+    fs::remove(lfCopy);
   }
   std::size_t shipped = 0;
   for (const auto& entry : fs::directory_iterator(data / "hlp")) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,33 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
     EXPECT_LE(entry->description.view().size(), 67u) << prompt;
     EXPECT_FALSE(entry->description.view().empty()) << prompt;
   }
+}
+
+// Every entry of a menu file, with its attached lines, as text.
+std::vector<std::string> EntryTexts() {
+  std::vector<std::string> texts;
+  for (const MenuEntry* e = FirstMenuEntry(); e != nullptr; e = e->next) {
+    std::string text = std::to_string(e->number) + "|" + std::string(e->title.view()) + "|" +
+                       std::string(e->description.view());
+    for (const MenuLine* line = e->lines; line != nullptr; line = line->next)
+      text += "|" + std::string(line->text.view());
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST_F(MenusTest, ShippedMenuFileReadsAlikeWithLinuxLineEnds) {
+  ASSERT_TRUE(LoadMenuFile(PONDERA_SOURCE_DIR "/data/PNL.men"));
+  const std::vector<std::string> asShipped = EntryTexts();
+  FreeMenus();
+  std::ifstream in(PONDERA_SOURCE_DIR "/data/PNL.men", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(bytes.find("\r\n"), std::string::npos);
+  std::erase(bytes, '\r');
+  drive.WriteFile("LF.MEN", bytes);
+  ASSERT_TRUE(LoadMenuFile("LF.MEN"));
+  EXPECT_EQ(EntryTexts(), asShipped);
+  EXPECT_GT(asShipped.size(), 40u);
 }
 
 TEST_F(MenusTest, PullDownOpensUnderTheTakenTitleWithItsShadow) {

@@ -44,7 +44,7 @@ class TextFileTest : public ::testing::Test {
   std::string lastLine;  // what the buffer held after the FALSE
 };
 
-TEST_F(TextFileTest, ReadLineEndsLinesAtCrLfOnly) {
+TEST_F(TextFileTest, ReadLineEndsLinesAtCrLfOrLf) {
   const std::string long300(300, 'a');
   const std::string block254(254, 'b');
   struct Case {
@@ -53,7 +53,8 @@ TEST_F(TextFileTest, ReadLineEndsLinesAtCrLfOnly) {
     Lines lines;
   } cases[] = {
       {"last line without CR LF", "AB\r\nC", {"AB", "C"}},
-      {"lone LF is dropped", "A\nB\r\n", {"AB"}},
+      {"LF alone ends a line", "A\nB\r\n", {"A", "B"}},
+      {"LF-only file", "first\n\nthird\n", {"first", "", "third"}},
       {"lone CR is dropped", "A\rB\r\n", {"AB"}},
       {"CR CR LF", "A\r\r\nB\r\n", {"A", "B"}},
       {"empty file", "", {}},
@@ -67,11 +68,41 @@ TEST_F(TextFileTest, ReadLineEndsLinesAtCrLfOnly) {
       {"exactly one full block", std::string(253, 'c') + "\r\n", {std::string(253, 'c')}},
       {"one full block without CR LF", std::string(255, 'd'), {std::string(255, 'd')}},
       {"a line over several blocks", long300 + long300 + "\r\nE", {long300 + long300, "E"}},
+      {"LF ends a full block", std::string(254, 'e') + "\nF", {std::string(254, 'e'), "F"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ReadLines(c.bytes, 1000), c.lines);
     EXPECT_EQ(lastLine, "");
+  }
+}
+
+// What stands after the last line end gives the same lines whether it falls
+// in a short last block or just after a full one.
+TEST_F(TextFileTest, ReadLineDoesNotDependOnTheFileLength) {
+  const struct {
+    const char* what;
+    std::string tail;
+    Lines lines;
+  } tails[] = {
+      {"line and LF", "AB\n", {"AB"}},
+      {"CR LF then a lone LF", "AB\r\n\n", {"AB", ""}},
+      {"CR LF then a lone CR", "AB\r\n\r", {"AB"}},
+      {"no line end", "AB", {"AB"}},
+  };
+  for (const auto& t : tails) {
+    SCOPED_TRACE(t.what);
+    EXPECT_EQ(ReadLines(t.tail, 100), t.lines);
+    // The same ending after lines that fill exactly one 255-byte block.
+    const std::string filler = std::string(253, 'f') + "\r\n";
+    Lines expected{std::string(253, 'f')};
+    expected.insert(expected.end(), t.lines.begin(), t.lines.end());
+    EXPECT_EQ(ReadLines(filler + t.tail, 300), expected);
+    // And with the ending itself closing a full block.
+    const std::string head(255 - t.tail.size() - 2, 'h');
+    expected = {head};
+    expected.insert(expected.end(), t.lines.begin(), t.lines.end());
+    EXPECT_EQ(ReadLines(head + "\r\n" + t.tail, 300), expected);
   }
 }
 
