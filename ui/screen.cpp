@@ -108,10 +108,12 @@ void GetColors(std::uint8_t& foreground, std::uint8_t& background) {
 void WriteAt(int column, int row, std::string_view text) {
   GotoXY(column, row);
   text = TextOf(std::span<const char>(text.data(), text.size()));
-  column = WhereX();
+  // The cursor clamps a column beyond the edge to 80; the text does not go
+  // there with it, it is cut off.
+  column = std::max(column, 1);
   row = WhereY();
-  const int count =
-      static_cast<int>(std::min<std::size_t>(text.size(), kScreenColumns - column + 1));
+  const int count = static_cast<int>(
+      std::min<std::size_t>(text.size(), std::max(kScreenColumns - column + 1, 0)));
   Cell run[kScreenColumns];
   const std::uint8_t attribute = CurrentAttribute();
   for (int i = 0; i < count; ++i) run[i] = Cell{static_cast<std::uint8_t>(text[i]), attribute};
@@ -124,7 +126,7 @@ void WriteRealAt(int column, int row, int decimals, int width, long double value
   Text<25> text;
   if (FormatFixed(value, decimals, text))
     PadLeft(text, static_cast<std::size_t>(std::max(width, 0)));
-  WriteAt(WhereX(), WhereY(), text);
+  WriteAt(column, WhereY(), text);
 }
 
 void ClearRegion(int x1, int y1, int x2, int y2) {

@@ -69,6 +69,19 @@ TEST_F(ScreenTest, WriteAtUsesTheCurrentColoursAndIsCutAtTheRightEdge) {
   EXPECT_EQ(console->TextAt(1, 3, 5), "ab   ");
 }
 
+// A write that starts beyond the right edge shows nothing: the clamped
+// cursor must not put its text in column 80.
+TEST_F(ScreenTest, WritesBeyondTheRightEdgeAreCutNotClamped) {
+  const std::string_view title = "eXit1234567890";
+  for (std::size_t i = 0; i < title.size(); ++i)
+    WriteAt(72 + static_cast<int>(i), 3, title.substr(i, 1));  // as menu titles are drawn
+  EXPECT_EQ(console->TextAt(72, 3, 9), "eXit12345");
+  WriteAt(81, 4, "x");
+  WriteRealAt(85, 5, 0, 0, 7.0L);
+  EXPECT_EQ(console->RowText(4), std::string(80, ' '));
+  EXPECT_EQ(console->RowText(5), std::string(80, ' '));
+}
+
 TEST_F(ScreenTest, WriteRealAtRightJustifies) {
   WriteRealAt(1, 1, 0, 3, 7.6L);
   EXPECT_EQ(console->TextAt(1, 1, 3), "  8");
