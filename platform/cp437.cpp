@@ -35,6 +35,18 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
+// Stand-ins on a terminal that cannot show the glyphs: frames as + - = |,
+// shades and blocks as : % #, arrows as ^ v < >, letters without accents.
+constexpr std::string_view kAsciiOfCp437 =
+    " oo****o#o#**dd*><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>:%#|++++++|+++++"
+    "++++-++++++++=+++++++++++++#####"
+    "aBGpSsutFTOd8fen=+><||/~o..vn2# ";
+
 // Writes the UTF-8 form of c into out and returns its length.
 constexpr int EncodeUtf8(char32_t c, std::array<char, 4>& out) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
@@ -106,6 +118,10 @@ std::uint8_t UnicodeToCp437(char32_t character) {
 void AppendUtf8(std::string& out, char32_t c) {
   std::array<char, 4> bytes{};
   out.append(bytes.data(), EncodeUtf8(c, bytes));
+}
+
+std::uint8_t Cp437Ascii(std::uint8_t code) {
+  return static_cast<std::uint8_t>(kAsciiOfCp437[code]);
 }
 
 }  // namespace pn

@@ -15,6 +15,10 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 // The glyph of a code as UTF-8 (1 to 3 bytes), from a precomputed table.
 std::string_view Cp437Utf8(std::uint8_t code);
 
+// A printable ASCII stand-in (0x20-0x7E) for a code, for terminals whose
+// character set is not UTF-8.
+std::uint8_t Cp437Ascii(std::uint8_t code);
+
 // The code page 437 code of a Unicode character typed by the user: ASCII
 // 0x20-0x7E as itself, and 0x80-0xFF where the glyph exists (é -> 0x82).
 // Returns 0 when the character has no code there; the PC pictures of the

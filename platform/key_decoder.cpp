@@ -35,6 +35,14 @@ DecodedInput Mouse(std::size_t length, bool down, int column, int row) {
   return result;
 }
 
+DecodedInput Paste(std::size_t length, bool start) {
+  DecodedInput result;
+  result.outcome = DecodedInput::Outcome::Event;
+  result.length = length;
+  result.event.kind = start ? InputEvent::Kind::PasteStart : InputEvent::Kind::PasteEnd;
+  return result;
+}
+
 DecodedInput Ignored(std::size_t length) {
   DecodedInput result;
   result.outcome = DecodedInput::Outcome::Ignored;
@@ -219,6 +227,8 @@ DecodedInput DecodeCsi(std::string_view bytes, bool moreMayCome) {
 
   if (p.marker == '<' && (final == 'M' || final == 'm')) return DecodeSgrMouse(length, p, final);
   if (p.marker != 0) return Ignored(length);  // replies to queries, never keys
+  if (final == '~' && (p.values[0] == 200 || p.values[0] == 201))
+    return Paste(length, p.values[0] == 200);
   if (final == '~' || final == '^' || final == '$' || final == '@')
     return DecodeTildeKey(length, p.values[0]);
   if (final == 'Z') return Extended(length, key::kShiftTab);
@@ -253,6 +263,19 @@ DecodedInput DecodeSs3(std::string_view bytes, bool moreMayCome) {
   return DecodeFinalLetter(length, final);
 }
 
+// A reply to a settings query (ESC P 1 $ r ... ESC \), never a key: skipped.
+bool IsSettingsReply(std::string_view bytes) {
+  return bytes.size() >= 5 && bytes[1] == 'P' && (bytes[2] == '0' || bytes[2] == '1') &&
+         bytes[3] == '$' && bytes[4] == 'r';
+}
+
+DecodedInput DecodeSettingsReply(std::string_view bytes, bool moreMayCome) {
+  const std::size_t end = bytes.find("\x1b\\");
+  if (end != std::string_view::npos) return Ignored(end + 2);
+  if (bytes.size() >= kLongestSequence) return Ignored(bytes.size());
+  return Unfinished(bytes.size(), moreMayCome);
+}
+
 DecodedInput DecodeEscape(std::string_view bytes, bool moreMayCome) {
   if (bytes.size() == 1) {
     if (moreMayCome) return DecodedInput{};
@@ -262,9 +285,27 @@ DecodedInput DecodeEscape(std::string_view bytes, bool moreMayCome) {
   if (second == '[') return DecodeCsi(bytes, moreMayCome);
   if (second == 'O') return DecodeSs3(bytes, moreMayCome);
   if (second == kEsc) return Key(1, 27);  // Esc pressed twice
+  if (IsSettingsReply(bytes)) return DecodeSettingsReply(bytes, moreMayCome);
   if (IsLetter(second)) return Extended(2, LetterScanCode(second));
   if (second >= 0x80) return DecodeUtf8(bytes, 1, moreMayCome);  // Alt with a non-ASCII character
   return Ignored(2);  // Alt with a digit, a sign or a control key: no use here
+}
+
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// One character of a paste: text only, never a key that acts.
+DecodedInput DecodePasted(std::string_view bytes, bool moreMayCome) {
+  const std::uint8_t first = Byte(bytes, 0);
+  if (first == kEsc) {
+    if (bytes.starts_with(kPasteEnd)) return Paste(kPasteEnd.size(), false);
+    if (kPasteEnd.starts_with(bytes) && moreMayCome) return DecodedInput{};
+    return Ignored(1);
+  }
+  if (first == '\r' && bytes.size() > 1 && bytes[1] == '\n') return Key(2, ' ');
+  if (first == '\r' || first == '\n' || first == '\t') return Key(1, ' ');
+  if (first < 0x20 || first == 0x7F) return Ignored(1);
+  if (first < 0x80) return Key(1, first);
+  return DecodeUtf8(bytes, 0, moreMayCome);
 }
 
 }  // namespace
@@ -280,15 +321,30 @@ DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome,
   return DecodeUtf8(bytes, 0, moreMayCome);
 }
 
-DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome, const KeyDecoderOptions& options) {
+DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome, const KeyDecoderOptions& options,
+                       bool* inPaste) {
+  bool pasting = inPaste != nullptr && *inPaste;
   DecodedBatch batch;
   while (batch.consumed < bytes.size()) {
-    const DecodedInput decoded = DecodeInput(bytes.substr(batch.consumed), moreMayCome, options);
+    const std::string_view rest = bytes.substr(batch.consumed);
+    const DecodedInput decoded =
+        pasting ? DecodePasted(rest, moreMayCome) : DecodeInput(rest, moreMayCome, options);
     if (decoded.outcome == DecodedInput::Outcome::NeedMore) break;
-    if (decoded.outcome == DecodedInput::Outcome::Event) batch.events.push_back(decoded.event);
+    if (decoded.outcome == DecodedInput::Outcome::Event) {
+      batch.events.push_back(decoded.event);
+      if (decoded.event.kind == InputEvent::Kind::PasteStart) pasting = true;
+      if (decoded.event.kind == InputEvent::Kind::PasteEnd) pasting = false;
+    }
     batch.consumed += decoded.length;
   }
+  if (inPaste != nullptr) *inPaste = pasting;
   return batch;
+}
+
+std::chrono::milliseconds TimeoutFor(std::string_view pending, bool inPaste) {
+  const bool sequence = pending.size() >= 2 && Byte(pending, 0) == kEsc &&
+                        (pending[1] == '[' || pending[1] == 'O' || pending[1] == 'P');
+  return inPaste || sequence ? kSequenceTimeout : kEscapeTimeout;
 }
 
 }  // namespace pn

@@ -20,6 +20,9 @@ namespace pn {
 // the Esc key. Terminals send a sequence in one write, so this only has to
 // cover the scheduling jitter between the pieces.
 constexpr std::chrono::milliseconds kEscapeTimeout{25};
+// Once ESC [ or ESC O has come, the bytes are a sequence and not the Esc key:
+// the rest is waited for longer, as a slow link may split it.
+constexpr std::chrono::milliseconds kSequenceTimeout{250};
 
 struct KeyDecoderOptions {
   // The byte the Backspace key sends (the terminal's erase character, 0x7F
@@ -52,8 +55,15 @@ struct DecodedBatch {
   std::size_t consumed = 0;  // bytes used; the rest starts an unfinished sequence
 };
 
-// Decodes as many whole events as the bytes hold.
+// Decodes as many whole events as the bytes hold. A bracketed paste
+// (ESC [ 200 ~ ... ESC [ 201 ~) gives PasteStart, its characters as keys (line
+// ends and tabs as blanks, other control characters dropped) and PasteEnd;
+// `inPaste` carries whether a paste is open from one call to the next.
 DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome,
-                       const KeyDecoderOptions& options = {});
+                       const KeyDecoderOptions& options = {}, bool* inPaste = nullptr);
+
+// How long to wait for more after the last byte came, with `pending` (not
+// empty) the undecoded start of a sequence.
+std::chrono::milliseconds TimeoutFor(std::string_view pending, bool inPaste);
 
 }  // namespace pn

@@ -17,6 +17,13 @@ MemoryConsole& MemoryConsole::Text(std::string_view characters) {
   return *this;
 }
 
+MemoryConsole& MemoryConsole::Paste(std::string_view characters) {
+  script_.push_back(Step{InputEvent{InputEvent::Kind::PasteStart, 0, false, 1, 1}, {}});
+  Text(characters);
+  script_.push_back(Step{InputEvent{InputEvent::Kind::PasteEnd, 0, false, 1, 1}, {}});
+  return *this;
+}
+
 MemoryConsole& MemoryConsole::Click(int column, int row) {
   return ButtonDown(column, row).ButtonUp(column, row);
 }

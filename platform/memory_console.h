@@ -1,8 +1,7 @@
 // An in-memory console with scripted input, for screen tests.
 //
-// Scripted events are delivered one by one as the program waits for input;
-// they are never "already waiting", so the type-ahead discard of ReadKey keeps
-// them. TypeAhead puts events in front that count as typed before the wait.
+// Scripted events are delivered one by one as the program waits for input.
+// TypeAhead puts events in front that count as typed before the wait.
 // A scripted check runs when the program next waits, so a test can look at
 // the screen between keys.
 #pragma once
@@ -31,8 +30,9 @@ class MemoryConsole : public Console {
 
   // Script.
   MemoryConsole& Key(std::uint8_t code, bool extended = false);
-  MemoryConsole& Text(std::string_view characters);  // one key per character
-  MemoryConsole& Click(int column, int row);         // button down and up on one cell
+  MemoryConsole& Text(std::string_view characters);   // one key per character
+  MemoryConsole& Paste(std::string_view characters);  // as a terminal delivers a paste
+  MemoryConsole& Click(int column, int row);          // button down and up on one cell
   MemoryConsole& ButtonDown(int column, int row);
   MemoryConsole& ButtonUp(int column, int row);
   MemoryConsole& Then(Check check);  // runs when the program next waits

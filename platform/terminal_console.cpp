@@ -16,10 +16,9 @@
 #include <iterator>
 #include <vector>
 
-namespace pn {
+#include "platform/terminal_colors.h"
 
-// From terminal_colors.cpp: the colour count terminfo gives for the terminal, or 0.
-int TerminfoColorCount(int fd);
+namespace pn {
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/terminal_render.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_colors.h"
 
 namespace pn {
 
@@ -84,10 +85,11 @@ std::string AttributeSequence(std::uint8_t attribute, ColorDepth depth) {
     out += ';';
     AppendNumber(out, (background < 8 ? 40 : 100) + kAnsiOfPc[background & 7]);
   } else {
-    if (foreground >= 8) out += "1;";
-    AppendNumber(out, 30 + kAnsiOfPc[foreground & 7]);
+    const EightColors colors = EightColorsOf(attribute);
+    if (colors.bold) out += "1;";
+    AppendNumber(out, 30 + colors.foreground);
     out += ';';
-    AppendNumber(out, 40 + kAnsiOfPc[background & 7]);
+    AppendNumber(out, 40 + colors.background);
   }
   out += 'm';
   return out;

@@ -47,6 +47,20 @@ class LineEditor {
   bool Apply(std::uint8_t c, bool extended) {
     return extended ? ApplyScanCode(c) : ApplyCharacter(c);
   }
+
+  // A pasted character is only ever text: what the field does not take as
+  // text is skipped, and a paste never ends the field. Once the field is
+  // full the rest of the paste is dropped and the cursor stays on the last
+  // position.
+  void ApplyPasted(std::uint8_t c) {
+    if (c < 32 || c > 126 || !(anyPrintable_ || IsNumberCharacter(c))) return;
+    if (InExitTable(settings.exitCharacters, c)) return;
+    if (pos < width_) Enter(static_cast<char>(c));
+    if (pos >= width_) {
+      pos = width_ - 1;
+      EndPaste();
+    }
+  }
   int pos = 0;  // cursor position within the field, 0-based
 
  private:
@@ -126,6 +140,7 @@ std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bo
   CursorOn();
   LineEditor editor(buffer, width, anyPrintable);
   editor.pos = std::clamp(settings.startPosition, 0, width);
+  const PasteTarget pastesComeHere;
   std::uint8_t c = 0;
   for (;;) {
     if (settings.insertMode) SetCursorShape(2, 7);
@@ -138,6 +153,10 @@ std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bo
     // must not turn into other keys.
     if (settings.uppercase && !extended && c >= 'a' && c <= 'z')
       c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    if (Input().pasted) {
+      editor.ApplyPasted(c);
+      continue;
+    }
     if (!editor.Apply(c, extended)) break;
     if (editor.pos == width) {  // moved past the last position: as if Enter
       c = key::kEnter;

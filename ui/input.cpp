@@ -26,42 +26,44 @@ struct KeyQueue {
 
 InputState state;
 KeyQueue queue;
-// The left button as the last mouse event left it; a press that began before
-// a wait still clicks when it is released during the wait.
-bool buttonHeld = false;
 
-void NoteMouse(const InputEvent& event) {
-  if (event.kind == InputEvent::Kind::ButtonDown) buttonHeld = true;
-  if (event.kind == InputEvent::Kind::ButtonUp) buttonHeld = false;
-}
-
-// Keys typed before the call are dropped; mouse events only update the button.
-void DiscardTypeAhead(Console& console) {
-  while (console.EventWaiting()) NoteMouse(console.WaitEvent());
-}
+// The paste being read, if any, and whether its characters still go to the
+// entry field that takes them.
+struct PasteState {
+  bool open = false;
+  bool dropped = false;
+};
+PasteState paste;
+int pasteTargets = 0;
 
 // The next key, or a left click (code 0, extended, with its cell) when a
-// mouse is present: a release after a press seen in this wait. A key that
-// arrives while the button is held cancels the click.
+// mouse is present: a press and then a release within this wait. A key
+// that arrives while the button is held cancels the click, and so does a
+// wait that begins with the button already down.
 std::uint8_t AwaitEvent(Console& console) {
   if (state.mousePresent) state.mouseClick = false;
-  bool pressedSeen = buttonHeld;
+  bool pressedSeen = false;
   for (;;) {
     const InputEvent event = console.WaitEvent();
-    if (event.kind == InputEvent::Kind::Key) {
-      state.extended = event.extended;
-      return event.code;
-    }
-    NoteMouse(event);
-    if (!state.mousePresent) continue;
-    if (event.kind == InputEvent::Kind::ButtonDown) {
-      pressedSeen = true;
-    } else if (pressedSeen) {
-      state.mouseColumn = std::clamp(event.column, 1, kScreenColumns);
-      state.mouseRow = std::clamp(event.row, 1, kScreenRows);
-      state.mouseClick = true;
-      state.extended = true;
-      return key::kMouseClick;
+    switch (event.kind) {
+      case InputEvent::Kind::PasteStart: paste = PasteState{true, pasteTargets == 0}; continue;
+      case InputEvent::Kind::PasteEnd: paste = PasteState{}; continue;
+      case InputEvent::Kind::Key:
+        if (paste.open) {
+          paste.dropped = paste.dropped || pasteTargets == 0;
+          if (paste.dropped) continue;
+          state.pasted = true;
+        }
+        state.extended = event.extended;
+        return event.code;
+      case InputEvent::Kind::ButtonDown: pressedSeen = state.mousePresent; continue;
+      case InputEvent::Kind::ButtonUp:
+        if (!pressedSeen) continue;
+        state.mouseColumn = std::clamp(event.column, 1, kScreenColumns);
+        state.mouseRow = std::clamp(event.row, 1, kScreenRows);
+        state.mouseClick = true;
+        state.extended = true;
+        return key::kMouseClick;
     }
   }
 }
@@ -73,14 +75,13 @@ InputState& Input() { return state; }
 void InputInit() {
   state = InputState{};
   queue = KeyQueue{};
-  buttonHeld = false;
+  paste = PasteState{};
 }
 
 void DetectMouse() { state.mousePresent = ActiveConsole().HasMouse(); }
 
 std::uint8_t ReadKey() {
-  Console& console = ActiveConsole();
-  DiscardTypeAhead(console);
+  state.pasted = false;
   if (!queue.Empty()) {
     const PushedKey pushed = queue.keys[queue.read];
     queue.read = (queue.read + 1) % kQueueSize;
@@ -89,7 +90,7 @@ std::uint8_t ReadKey() {
     return pushed.code;
   }
   state.extended = false;
-  const std::uint8_t code = AwaitEvent(console);
+  const std::uint8_t code = AwaitEvent(ActiveConsole());
   if (code == 30 && !state.extended) return key::kEnter;  // Ctrl+^
   return code;
 }
@@ -99,6 +100,13 @@ void PushKey(std::uint8_t code, bool extended) {
   queue.keys[queue.write] = PushedKey{code, extended};
   queue.write = (queue.write + 1) % kQueueSize;
   queue.full = queue.write == queue.read;
+}
+
+PasteTarget::PasteTarget() { ++pasteTargets; }
+PasteTarget::~PasteTarget() { --pasteTargets; }
+
+void EndPaste() {
+  if (paste.open) paste.dropped = true;
 }
 
 }  // namespace pn

@@ -14,12 +14,28 @@ struct InputState {
   int mouseColumn = 1;      // text cell of the last click
   int mouseRow = 1;
   bool mousePresent = false;
+  bool pasted = false;  // the last key is a character of a paste
 };
 InputState& Input();
 
 void InputInit();
 void DetectMouse();
+// Every key typed is kept, in order, also those typed while the program was
+// busy. Pasted characters come only to an entry field (PasteTarget); anywhere
+// else a paste is dropped, so it never runs commands.
 std::uint8_t ReadKey();
 void PushKey(std::uint8_t code, bool extended);
+
+// While one exists, ReadKey delivers the characters of a paste (with the
+// pasted flag set) instead of dropping them.
+class PasteTarget {
+ public:
+  PasteTarget();
+  ~PasteTarget();
+  PasteTarget(const PasteTarget&) = delete;
+  PasteTarget& operator=(const PasteTarget&) = delete;
+};
+// Drops what is left of the paste being read (the field is full).
+void EndPaste();
 
 }  // namespace pn

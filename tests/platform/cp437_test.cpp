@@ -78,5 +78,22 @@ TEST(Cp437, TypedCharactersMapBackWhereTheGlyphExists) {
   EXPECT_EQ(UnicodeToCp437(U'\n'), 0);
 }
 
+// Without UTF-8 the screen is drawn in printable ASCII: frames stay frames.
+TEST(Cp437, AsciiStandInsArePrintableAndKeepTheShapes) {
+  for (int code = 0; code < 256; ++code) {
+    const std::uint8_t ascii = Cp437Ascii(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(ascii >= 0x20 && ascii <= 0x7E) << code;
+    if (code >= 0x20 && code <= 0x7E) { EXPECT_EQ(ascii, code); }
+  }
+  const std::string frame = "\xDA\xC4\xBF\xB3\xC0\xD9\xC9\xCD\xBB\xBA\xC8\xBC\xC2\xC1";
+  std::string shown;
+  for (char c : frame) shown += static_cast<char>(Cp437Ascii(static_cast<std::uint8_t>(c)));
+  EXPECT_EQ(shown, "+-+|+++=+|++++");
+  const std::string marks = "\xB0\xB1\xB2\xDB\x1E\x1F\x82\x9A";
+  shown.clear();
+  for (char c : marks) shown += static_cast<char>(Cp437Ascii(static_cast<std::uint8_t>(c)));
+  EXPECT_EQ(shown, ":%##^veU");
+}
+
 }  // namespace
 }  // namespace pn

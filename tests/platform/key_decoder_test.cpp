@@ -13,6 +13,8 @@ std::ostream& operator<<(std::ostream& out, const InputEvent& e) {
     case InputEvent::Kind::Key: return out << "key " << int(e.code) << " ext " << e.extended;
     case InputEvent::Kind::ButtonDown: return out << "down " << e.column << "," << e.row;
     case InputEvent::Kind::ButtonUp: return out << "up " << e.column << "," << e.row;
+    case InputEvent::Kind::PasteStart: return out << "paste start";
+    case InputEvent::Kind::PasteEnd: return out << "paste end";
   }
   return out;
 }
@@ -25,6 +27,8 @@ InputEvent Down(int column, int row) {
   return {InputEvent::Kind::ButtonDown, 0, false, column, row};
 }
 InputEvent Up(int column, int row) { return {InputEvent::Kind::ButtonUp, 0, false, column, row}; }
+InputEvent PasteStart() { return {InputEvent::Kind::PasteStart, 0, false, 1, 1}; }
+InputEvent PasteEnd() { return {InputEvent::Kind::PasteEnd, 0, false, 1, 1}; }
 
 bool Same(const InputEvent& a, const InputEvent& b) {
   return a.kind == b.kind && a.code == b.code && a.extended == b.extended &&
@@ -170,7 +174,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   // clang-format off
   ExpectDecodes({
       {"\x1b[?1;2c", {}},          // a device attribute reply
-      {"\x1b[200~", {}},           // paste marker
+      {"\x1b[201~", {PasteEnd()}},  // a paste end without its start: no key
       {"\x1b[I\x1b[O", {}},        // focus in and out
       {"\x1b[99x", {}},            // unknown final
       {"\x1b[P", {}},              // bare CSI P is not F1
@@ -220,6 +224,51 @@ TEST(KeyDecoder, BatchStopsInFrontOfAnUnfinishedSequence) {
   ASSERT_EQ(batch.events.size(), 2u);
   EXPECT_TRUE(Same(batch.events[1], K(27)));
   ExpectDecodes({{"\x1b\x1b[A", {K(27), X(72)}}});
+}
+
+std::vector<InputEvent> Chars(std::string_view text) {
+  std::vector<InputEvent> events;
+  for (char c : text) events.push_back(K(static_cast<std::uint8_t>(c)));
+  return events;
+}
+
+// A paste is text: what would be keys (Esc, Backspace, Enter, a cursor
+// sequence) arrives as harmless characters or not at all.
+TEST(KeyDecoder, BracketedPasteIsTextBetweenItsMarkers) {
+  std::vector<InputEvent> want = {PasteStart()};
+  for (const InputEvent& e : Chars("a b[A c d e")) want.push_back(e);
+  want.push_back(K(0x82));  // é
+  want.push_back(PasteEnd());
+  want.push_back(X(72));  // after the paste, keys again
+  ExpectDecodes({{"\x1b[200~a\r\nb\x1b[A\tc\rd\ne\x7f\x01\xC3\xA9\x1b[201~\x1b[A", want}});
+}
+
+TEST(KeyDecoder, PasteStateCarriesOverReads) {
+  bool inPaste = false;
+  DecodedBatch batch = DecodeAll("\x1b[200~ab\x1b[20", true, {}, &inPaste);
+  EXPECT_TRUE(inPaste);
+  EXPECT_EQ(batch.consumed, 8u);  // the end marker may be coming
+  ASSERT_EQ(batch.events.size(), 3u);
+  batch = DecodeAll("\x1b[201~q", true, {}, &inPaste);
+  EXPECT_FALSE(inPaste);
+  ASSERT_EQ(batch.events.size(), 2u);
+  EXPECT_TRUE(Same(batch.events[0], PasteEnd()));
+  EXPECT_TRUE(Same(batch.events[1], K('q')));
+}
+
+// A lone ESC is soon the Esc key; a started sequence gets time for its rest.
+TEST(KeyDecoder, StartedSequencesWaitLongerThanALoneEscape) {
+  EXPECT_EQ(TimeoutFor("\x1b", false), kEscapeTimeout);
+  EXPECT_EQ(TimeoutFor("\xE2\x95", false), kEscapeTimeout);
+  for (const char* started : {"\x1b[", "\x1b[1", "\x1bO", "\x1b[<0;12"})
+    EXPECT_GE(TimeoutFor(started, false).count(), 200) << Printable(started);
+  EXPECT_GE(TimeoutFor("\x1b[20", true).count(), 200);
+  EXPECT_LE(kEscapeTimeout.count(), 50);
+}
+
+TEST(KeyDecoder, SettingsRepliesAreNoKeys) {
+  ExpectDecodes(
+      {{"\x1bP1$r2 q\x1b\\x", {K('x')}}, {"\x1bP0$r\x1b\\", {}}, {"\x1bPq", {X(25), K('q')}}});
 }
 
 }  // namespace

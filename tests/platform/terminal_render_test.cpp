@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal_colors.h"
 #include "platform/terminal_render.h"
 
 namespace pn {
@@ -91,11 +92,19 @@ class ReplayTerminal {
   }
 };
 
-// 0x00 and 0x20 look the same on a terminal.
-TerminalImage AsShown(TerminalImage image) {
+// 0x00 and 0x20 look the same on a terminal; with 8 colours a cell shows
+// in the colours its eight-colour stand-in gives.
+TerminalImage AsShown(TerminalImage image, ColorDepth depth) {
+  static const int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (auto& line : image.cells)
-    for (Cell& cell : line)
+    for (Cell& cell : line) {
       if (cell.character == 0) cell.character = ' ';
+      if (depth == ColorDepth::Eight) {
+        const EightColors c = EightColorsOf(cell.attribute);
+        cell.attribute =
+            std::uint8_t(kPcOfAnsi[c.background] << 4 | kPcOfAnsi[c.foreground] | (c.bold ? 8 : 0));
+      }
+    }
   return image;
 }
 
@@ -124,7 +133,7 @@ TEST(TerminalRender, ColoursMapFromPcToAnsiNumbers) {
       {0x4E, "\x1b[0;93;41m", "\x1b[0;1;33;41m"},   // yellow on red
       {0x36, "\x1b[0;33;46m", "\x1b[0;33;46m"},     // brown on cyan
       {0x52, "\x1b[0;32;45m", "\x1b[0;32;45m"},     // green on magenta
-      {0x08, "\x1b[0;90;40m", "\x1b[0;1;30;40m"},   // dark grey
+      {0x08, "\x1b[0;90;40m", "\x1b[0;34;40m"},     // dark grey: blue, not black
       {0x9C, "\x1b[0;91;104m", "\x1b[0;1;31;44m"},  // light red on light blue
       {0x7D, "\x1b[0;95;47m", "\x1b[0;1;35;47m"},   // light magenta on grey
       {0x0B, "\x1b[0;96;40m", "\x1b[0;1;36;40m"},   // light cyan
@@ -197,7 +206,7 @@ TEST(TerminalRender, ReplayedFramesGiveTheWantedScreen) {
     std::string out;
     RenderFrame(nullptr, wanted, depth, out);
     terminal.Replay(out);
-    ExpectSameCells(terminal.image, AsShown(wanted));
+    ExpectSameCells(terminal.image, AsShown(wanted, depth));
 
     // Many small and large changes, each rendered against the frame before.
     for (int frame = 0; frame < 200; ++frame) {
@@ -214,7 +223,7 @@ TEST(TerminalRender, ReplayedFramesGiveTheWantedScreen) {
       out.clear();
       RenderFrame(&shown, wanted, depth, out);
       terminal.Replay(out);
-      ExpectSameCells(terminal.image, AsShown(wanted));
+      ExpectSameCells(terminal.image, AsShown(wanted, depth));
       if (::testing::Test::HasFailure()) return;
     }
   }

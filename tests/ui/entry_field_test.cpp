@@ -104,6 +104,33 @@ TEST_F(EntryFieldTest, FieldEndsByItselfPastTheLastPosition) {
   EXPECT_TRUE(Input().extended);  // still from Right
 }
 
+// A paste fills the field as typed text, but never ends it: exit characters
+// and control characters in it are skipped, and what does not fit is dropped.
+TEST_F(EntryFieldTest, PasteFillsTheFieldAndNeverEndsIt) {
+  Text<8> buffer;
+  Assign("q", Entry().exitCharacters);
+  console
+      ->Paste(
+          "ab\tq\x19"
+          "cdefghijk")
+      .Then([](const MemoryConsole& c) {
+        EXPECT_EQ(c.TextAt(1, 1, 8), "abcdefgh");
+        EXPECT_EQ(c.CursorColumn(), 8);  // on the last position
+      })
+      .Key(key::kEnter);
+  EXPECT_EQ(TextField(buffer, 8, 1, 1), key::kEnter);
+  EXPECT_EQ(std::string(buffer.chars, 8), "abcdefgh");
+  EXPECT_FALSE(Input().pasted);
+
+  // Into the middle of a text, in insert mode; a number field skips letters.
+  Assign("", Entry().exitCharacters);
+  Assign("1.5", buffer);
+  Entry().startPosition = 1;
+  console->Paste("2x5").Key(key::kEnter);
+  EXPECT_EQ(NumberField(buffer, 8, 1, 2), key::kEnter);
+  EXPECT_EQ(buffer.view(), "25");  // the first entry replaces the number
+}
+
 TEST_F(EntryFieldTest, InsertModeCutsAFullFieldAndInsTogglesForLaterFields) {
   Text<8> buffer;
   Assign("abcde", buffer);

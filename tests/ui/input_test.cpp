@@ -30,8 +30,13 @@ TEST_F(InputTest, ExtendedFlagSeparatesScanCodesFromCharacters) {
   EXPECT_TRUE(Input().extended);
 }
 
-TEST_F(InputTest, TypeAheadIsDiscarded) {
+// Keys typed while the program was busy are kept, in order.
+TEST_F(InputTest, TypeAheadIsKept) {
   console->TypeAhead('x').TypeAhead(key::kDown, true).Key('y');
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_FALSE(Input().extended);
+  EXPECT_EQ(ReadKey(), key::kDown);
+  EXPECT_TRUE(Input().extended);
   EXPECT_EQ(ReadKey(), 'y');
   EXPECT_TRUE(console->ScriptDone());
 }
@@ -42,7 +47,7 @@ TEST_F(InputTest, PushedKeysComeFirstAndKeepTheClickFlag) {
   ASSERT_TRUE(Input().mouseClick);
   PushKey(key::kDown, true);
   PushKey('a', false);
-  console->TypeAhead('q');  // discarded, pushed keys are not
+  console->TypeAhead('q');  // waits behind the pushed keys
   EXPECT_EQ(ReadKey(), key::kDown);
   const int waits = console->Waits();
   EXPECT_TRUE(Input().extended);
@@ -50,6 +55,7 @@ TEST_F(InputTest, PushedKeysComeFirstAndKeepTheClickFlag) {
   EXPECT_EQ(ReadKey(), 'a');
   EXPECT_FALSE(Input().extended);
   EXPECT_EQ(console->Waits(), waits);  // pushed keys do not wait
+  EXPECT_EQ(ReadKey(), 'q');
   EXPECT_EQ(ReadKey(), 'z');
   EXPECT_FALSE(Input().mouseClick);  // cleared by the new wait
 }
@@ -74,14 +80,41 @@ TEST_F(InputTest, ClickReportsTheReleaseCell) {
   EXPECT_EQ(Input().mouseRow, 8);
 }
 
+// Holding the button, pressing a key and releasing gives the key and no
+// click: every wait starts without a press seen.
 TEST_F(InputTest, KeyWhileTheButtonIsHeldCancelsTheClick) {
   console->ButtonDown(5, 5).Key('k').ButtonUp(5, 5).Key('m');
   EXPECT_EQ(ReadKey(), 'k');
   EXPECT_FALSE(Input().mouseClick);
   EXPECT_FALSE(Input().extended);
-  // The button was still down when this wait began, so its release clicks.
-  EXPECT_EQ(ReadKey(), 0);
-  EXPECT_TRUE(Input().mouseClick);
+  EXPECT_EQ(ReadKey(), 'm');
+  EXPECT_FALSE(Input().mouseClick);
+  EXPECT_TRUE(console->ScriptDone());
+}
+
+// Outside an entry field a paste is dropped whole; the next typed key comes.
+TEST_F(InputTest, PasteIsDroppedWithoutATarget) {
+  console->Paste("n1 -0").Key('y');
+  EXPECT_EQ(ReadKey(), 'y');
+  EXPECT_FALSE(Input().pasted);
+}
+
+TEST_F(InputTest, PasteReachesATargetAsCharactersUntilEnded) {
+  console->Paste("abc").Key('d').Paste("xyz").Key('e');
+  {
+    PasteTarget field;
+    EXPECT_EQ(ReadKey(), 'a');
+    EXPECT_TRUE(Input().pasted);
+    EXPECT_FALSE(Input().extended);
+    EXPECT_EQ(ReadKey(), 'b');
+    EndPaste();  // the rest of this paste is gone
+    EXPECT_EQ(ReadKey(), 'd');
+    EXPECT_FALSE(Input().pasted);
+    EXPECT_EQ(ReadKey(), 'x');
+  }
+  // The field ended during the paste: the rest goes nowhere.
+  EXPECT_EQ(ReadKey(), 'e');
+  EXPECT_FALSE(Input().pasted);
 }
 
 // A console whose first events are already waiting when ReadKey is called.
@@ -104,23 +137,25 @@ InputEvent Mouse(InputEvent::Kind kind, int column, int row) {
   return InputEvent{kind, 0, false, column, row};
 }
 
-TEST(InputTypeAhead, APressAlreadyWaitingStillClicksOnRelease) {
+TEST(InputTypeAhead, ClicksMadeWhileBusyAreKept) {
   TypedAheadConsole console;
   SetActiveConsole(&console);
   InputInit();
   DetectMouse();
-  console.waiting = {Mouse(InputEvent::Kind::ButtonDown, 2, 2), InputEvent{}};
+  console.waiting = {Mouse(InputEvent::Kind::ButtonDown, 2, 2)};
   console.later = {Mouse(InputEvent::Kind::ButtonUp, 4, 6)};
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_TRUE(Input().mouseClick);
   EXPECT_EQ(Input().mouseColumn, 4);
   EXPECT_EQ(Input().mouseRow, 6);
 
-  // A whole click typed ahead is gone like any other type-ahead.
+  // A whole click made while the program was busy is kept like a key.
   console.waiting = {Mouse(InputEvent::Kind::ButtonDown, 2, 2),
-                     Mouse(InputEvent::Kind::ButtonUp, 2, 2)};
-  console.later = {Mouse(InputEvent::Kind::ButtonUp, 3, 3),
-                   InputEvent{InputEvent::Kind::Key, 'b', false, 1, 1}};
+                     Mouse(InputEvent::Kind::ButtonUp, 2, 3)};
+  console.later = {InputEvent{InputEvent::Kind::Key, 'b', false, 1, 1}};
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(Input().mouseClick);
+  EXPECT_EQ(Input().mouseRow, 3);
   EXPECT_EQ(ReadKey(), 'b');
   EXPECT_FALSE(Input().mouseClick);
   SetActiveConsole(nullptr);
