@@ -8,14 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/terminal_colors.h"
 
 namespace pn {
@@ -37,9 +40,10 @@ constexpr Mode kModes[] = {
     {"\x1b[?7l", "\x1b[?7h"},                              // no autowrap: writes stop at the edge
     {"\x1b[?25l", "\x1b[?25h"},                            // cursor hidden until a field shows it
     {"\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},  // button press and release, SGR form
-    {"\x1b[?1036h", "\x1b[?1036l"},                        // xterm: Alt+key as ESC and the key
-    {"", "\x1b[0 q"},                                      // the user's cursor shape back
-    {"", "\x1b[0m"},                                       // the user's colours back
+    {"\x1b[?2004h", "\x1b[?2004l"},                        // a paste marked as one
+    // xterm: Alt+key as ESC and the key; the setting found is saved and put back.
+    {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"},
+    {"", "\x1b[0m"},  // the user's colours back
 };
 constexpr int kModeCount = sizeof kModes / sizeof kModes[0];
 
@@ -65,6 +69,9 @@ struct Session {
   struct sigaction previous[kHandledSignalCount] {};
   int handled[kHandledSignalCount]{};
   int handledCount = 0;
+  // The cursor shape the terminal reported at start ("\x1b[2 q"), put back
+  // at the end; empty when it did not say, and then the shape is never set.
+  char cursorShape[16] = {};
 };
 
 Session session;
@@ -98,6 +105,7 @@ void EnterTerminal() {
 }
 
 void RestoreTerminal() {
+  if (session.modesOn > 0) WriteText(session.output, session.cursorShape);
   while (session.modesOn > 0) {
     session.modesOn = session.modesOn - 1;
     WriteText(session.output, kModes[session.modesOn].off);
@@ -227,12 +235,52 @@ termios RawMode(const termios& saved) {
   return raw;
 }
 
-// The terminal is UTF-8 from now on. Numbers keep the C form, so that
-// reading and writing them never depends on the user's locale.
-void SetUpUtf8Locale() {
-  if (std::setlocale(LC_ALL, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-    std::setlocale(LC_ALL, "C.UTF-8");
+bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
+
+// Whether the user's locale says the terminal speaks UTF-8; the program's
+// own locale is UTF-8 from now on either way. Numbers keep the C form, so
+// that reading and writing them never depends on the user's locale.
+bool SetUpUtf8Locale() {
+  bool utf8 = false;
+  if (std::setlocale(LC_ALL, "") != nullptr) {
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  } else {
+    // A locale that is not installed here still names the terminal's character set.
+    utf8 = LocaleNameIsUtf8(std::getenv("LC_ALL")) ||
+           (!HasText(std::getenv("LC_ALL")) && LocaleNameIsUtf8(std::getenv("LC_CTYPE"))) ||
+           (!HasText(std::getenv("LC_ALL")) && !HasText(std::getenv("LC_CTYPE")) &&
+            LocaleNameIsUtf8(std::getenv("LANG")));
+  }
+  if (!utf8) std::setlocale(LC_ALL, "C.UTF-8");
   std::setlocale(LC_NUMERIC, "C");
+  return utf8;
+}
+
+// Asks the terminal for its cursor shape (DECRQSS), with a device attributes
+// request behind it that every terminal answers, so the wait ends as soon as
+// the answers are in. The answers stay in `input` for the decoder, which
+// skips them; keys typed meanwhile stay too.
+void AskCursorShape(std::string& input) {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::strncmp(term, "linux", 5) == 0) return;  // no such query there
+  WriteText(session.output, "\x1bP$q q\x1b\\\x1b[c");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds{300};
+  for (;;) {
+    const std::size_t attributes = input.find("\x1b[?");
+    if (attributes != std::string::npos && input.find('c', attributes) != std::string::npos) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready = {session.input, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+    char bytes[256];
+    const ssize_t got = ::read(session.input, bytes, sizeof bytes);
+    if (got <= 0) break;
+    input.append(bytes, static_cast<std::size_t>(got));
+  }
+  const int shape = CursorShapeInReply(input);
+  if (shape >= 0)
+    std::snprintf(session.cursorShape, sizeof session.cursorShape, "\x1b[%d q", shape);
 }
 
 ColorDepth DetectColorDepth(int fd) {
@@ -249,6 +297,36 @@ ColorDepth DetectColorDepth(int fd) {
 
 }  // namespace
 
+bool LocaleNameIsUtf8(const char* name) {
+  if (name == nullptr) return false;
+  std::string lower;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (*c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return lower.find(".utf8") != std::string::npos;
+}
+
+int CursorShapeInReply(std::string_view bytes) {
+  const std::size_t start = bytes.find("\x1bP1$r");
+  if (start == std::string_view::npos) return -1;
+  std::size_t i = start + 5;
+  int shape = 0;
+  bool digits = false;
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && shape < 100) {
+    shape = shape * 10 + (bytes[i++] - '0');
+    digits = true;
+  }
+  if (!bytes.substr(i).starts_with(" q")) return -1;
+  return digits ? shape : 0;
+}
+
+const char* TerminalTypeProblem(const char* term) {
+  if (term == nullptr || *term == '\0')
+    return "this program needs a full-screen terminal, and TERM is not set";
+  if (std::strcmp(term, "dumb") == 0)
+    return "this program needs a full-screen terminal; this one (TERM=dumb) cannot show one";
+  return nullptr;
+}
+
 std::string TooSmallMessage(int columns, int rows) {
   return "The terminal must be at least 80 x 25 characters; it is " + std::to_string(columns) +
          " x " + std::to_string(rows) +
@@ -264,7 +342,11 @@ std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot) {
     whyNot = "this program needs a terminal: its input and output must not be redirected";
     return nullptr;
   }
-  SetUpUtf8Locale();
+  if (const char* problem = TerminalTypeProblem(std::getenv("TERM"))) {
+    whyNot = problem;
+    return nullptr;
+  }
+  const bool utf8 = SetUpUtf8Locale();
   session.input = STDIN_FILENO;
   session.output = STDOUT_FILENO;
   if (::tcgetattr(session.input, &session.saved) != 0) {
@@ -281,11 +363,15 @@ std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot) {
   const std::uint8_t backspace = session.saved.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
   std::unique_ptr<TerminalConsole> console(
       new TerminalConsole(DetectColorDepth(session.output), backspace));
+  console->utf8_ = utf8;
 
   static bool exitActionRegistered = false;
   if (!exitActionRegistered) exitActionRegistered = std::atexit(RestoreAtExit) == 0;
   InstallSignalHandlers();
+  session.cursorShape[0] = '\0';
   EnterTerminal();
+  AskCursorShape(console->input_);
+  if (!console->input_.empty()) console->lastInput_ = std::chrono::steady_clock::now();
   console->UpdateSize();
   return console;
 }
@@ -362,7 +448,11 @@ void TerminalConsole::Present() {
     ShowTooSmall();
     return;
   }
-  const TerminalImage wanted = ImageOf(*this);
+  TerminalImage wanted = ImageOf(*this);
+  wanted.cursorShaped = session.cursorShape[0] != '\0';
+  if (!utf8_)
+    for (auto& line : wanted.cells)
+      for (Cell& cell : line) cell.character = Cp437Ascii(cell.character);
   output_.clear();
   RenderFrame(shownValid_ ? &shown_ : nullptr, wanted, depth_, output_);
   if (!output_.empty()) Send(output_);
@@ -381,16 +471,20 @@ void TerminalConsole::HandleSignalsReported() {
 }
 
 void TerminalConsole::Decode(bool moreMayCome) {
-  const DecodedBatch batch = DecodeAll(input_, moreMayCome, decoderOptions_);
+  const DecodedBatch batch = DecodeAll(input_, moreMayCome, decoderOptions_, &inPaste_);
   input_.erase(0, batch.consumed);
   // While the screen cannot be shown, input is not for it: keys and clicks
-  // would act on a screen the user cannot see.
-  if (terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows) return;
+  // would act on a screen the user cannot see. A paste's bounds still go
+  // through, so that no paste is left open.
+  const bool hidden = terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows;
   for (const InputEvent& event : batch.events) {
-    const bool onScreen = event.kind == InputEvent::Kind::Key ||
-                          (event.column >= 1 && event.column <= kScreenColumns && event.row >= 1 &&
-                           event.row <= kScreenRows);
-    if (onScreen) events_.push_back(event);
+    const bool mouse =
+        event.kind == InputEvent::Kind::ButtonDown || event.kind == InputEvent::Kind::ButtonUp;
+    const bool pasteBound =
+        event.kind == InputEvent::Kind::PasteStart || event.kind == InputEvent::Kind::PasteEnd;
+    const bool onScreen = !mouse || (event.column >= 1 && event.column <= kScreenColumns &&
+                                     event.row >= 1 && event.row <= kScreenRows);
+    if (pasteBound || (!hidden && onScreen)) events_.push_back(event);
   }
 }
 
@@ -409,7 +503,8 @@ void TerminalConsole::ReadInput(std::chrono::milliseconds timeout) {
       TerminalLost();
     }
   }
-  if (!input_.empty()) Decode(std::chrono::steady_clock::now() - lastInput_ < kEscapeTimeout);
+  if (!input_.empty())
+    Decode(std::chrono::steady_clock::now() - lastInput_ < TimeoutFor(input_, inPaste_));
 }
 
 bool TerminalConsole::EventWaiting() {
@@ -432,7 +527,7 @@ InputEvent TerminalConsole::WaitEvent() {
       const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - lastInput_);
       timeout = std::max(std::chrono::milliseconds{1},
-                         kEscapeTimeout - elapsed + std::chrono::milliseconds{1});
+                         TimeoutFor(input_, inPaste_) - elapsed + std::chrono::milliseconds{1});
     }
     ReadInput(timeout);
   }

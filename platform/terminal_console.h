@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -56,7 +57,9 @@ class TerminalConsole : public Console {
   void Send(const std::string& bytes);
 
   ColorDepth depth_;
+  bool utf8_ = true;  // false: glyphs go out as ASCII stand-ins
   KeyDecoderOptions decoderOptions_;
+  bool inPaste_ = false;
   std::string input_;  // bytes read but not yet decoded (the start of a sequence)
   std::chrono::steady_clock::time_point lastInput_{};
   std::deque<InputEvent> events_;
@@ -72,6 +75,17 @@ class TerminalConsole : public Console {
 // a UTF-8 locale. Returns nullptr, with the reason in `whyNot`, when they are
 // not a terminal or a console is open already.
 std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot);
+
+// Why the terminal type cannot run a full-screen program (TERM unset,
+// empty or "dumb"), or nullptr.
+const char* TerminalTypeProblem(const char* term);
+
+// Whether a locale name such as "de_DE.UTF-8" names the UTF-8 character set.
+bool LocaleNameIsUtf8(const char* name);
+
+// The cursor shape (DECSCUSR number) in a terminal's reply to the request for
+// it, -1 when the bytes hold no such reply.
+int CursorShapeInReply(std::string_view bytes);
 
 // The text shown on a terminal smaller than 80 x 25 ...
 std::string TooSmallMessage(int columns, int rows);

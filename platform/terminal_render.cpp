@@ -124,7 +124,8 @@ void RenderFrame(const TerminalImage* shown, const TerminalImage& wanted, ColorD
     const bool moved = full || cellsChanged || shown->cursorColumn != wanted.cursorColumn ||
                        shown->cursorRow != wanted.cursorRow;
     if (moved) MoveTo(out, wanted.cursorColumn, wanted.cursorRow);
-    if (full || !cursorWasVisible || shown->cursorBlock != wanted.cursorBlock)
+    if (wanted.cursorShaped &&
+        (full || !cursorWasVisible || shown->cursorBlock != wanted.cursorBlock))
       out += wanted.cursorBlock ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as on the PC
     if (cellsChanged || !cursorWasVisible) out += "\x1b[?25h";
   } else {

@@ -21,6 +21,7 @@ struct TerminalImage {
   int cursorRow = 1;
   bool cursorVisible = false;
   bool cursorBlock = false;  // block (insert) or underline (overwrite) cursor
+  bool cursorShaped = true;  // false: the terminal's own cursor shape is left alone
 };
 
 // The image the console holds, as the terminal should show it. A cursor

@@ -20,5 +20,30 @@ TEST(TerminalConsole, TooSmallMessageWrapsToTheWidth) {
   EXPECT_NE(TooSmallMessage(79, 24).find("it is 79 x 24"), std::string::npos);
 }
 
+TEST(TerminalConsole, TerminalTypesWithoutAFullScreenAreRefused) {
+  EXPECT_NE(TerminalTypeProblem(nullptr), nullptr);
+  EXPECT_NE(TerminalTypeProblem(""), nullptr);
+  EXPECT_NE(TerminalTypeProblem("dumb"), nullptr);
+  for (const char* term : {"xterm", "xterm-256color", "screen", "tmux-256color", "linux", "vt220"})
+    EXPECT_EQ(TerminalTypeProblem(term), nullptr) << term;
+}
+
+TEST(TerminalConsole, LocaleNamesOfUtf8) {
+  for (const char* name : {"C.UTF-8", "en_US.utf8", "de_DE.UTF-8@euro", "ja_JP.Utf-8"})
+    EXPECT_TRUE(LocaleNameIsUtf8(name)) << name;
+  for (const char* name : {"C", "POSIX", "de_DE.ISO-8859-1", "en_US", "", "utf8"})
+    EXPECT_FALSE(LocaleNameIsUtf8(name)) << name;
+  EXPECT_FALSE(LocaleNameIsUtf8(nullptr));
+}
+
+TEST(TerminalConsole, CursorShapeFromTheTerminalsReply) {
+  EXPECT_EQ(CursorShapeInReply("\x1bP1$r2 q\x1b\\\x1b[?62;22c"), 2);
+  EXPECT_EQ(CursorShapeInReply("typed\x1bP1$r q\x1b\\"), 0);  // no number: the default
+  EXPECT_EQ(CursorShapeInReply("\x1bP1$r6 q"), 6);
+  EXPECT_EQ(CursorShapeInReply("\x1bP0$r\x1b\\\x1b[?1;2c"), -1);  // not supported
+  EXPECT_EQ(CursorShapeInReply("\x1b[?1;2c"), -1);
+  EXPECT_EQ(CursorShapeInReply("\x1bP1$r2m\x1b\\"), -1);  // another setting's reply
+}
+
 }  // namespace
 }  // namespace pn

@@ -182,6 +182,14 @@ TEST(TerminalRender, CursorFollowsTheConsole) {
   RenderFrame(&before, after, ColorDepth::Sixteen, out);
   EXPECT_EQ(out, "\x1b[3;6H\x1b[1 q");
 
+  // Where the terminal's own shape is not known, it is left alone.
+  TerminalImage unshaped = after;
+  unshaped.cursorShaped = false;
+  unshaped.cursorBlock = false;
+  out.clear();
+  RenderFrame(nullptr, unshaped, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out.find(" q"), std::string::npos) << out;
+
   // A repaint hides the visible cursor while it draws, then puts it back.
   before = after;
   after.cells[9][9].character = 'x';

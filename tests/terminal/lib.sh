@@ -12,9 +12,10 @@
 # time, a UTF-8 locale and no status line, and kills it on every way out, so it
 # never touches a user's tmux and leaves nothing behind.
 #
-# ReadKey drops keys typed ahead: send a key, then wait for what it does,
-# before the next one (type_text does that for each character). send_text
-# sends a whole burst, of which such a program sees only the first key.
+# The programs keep every key typed, in order, so send_text may send a whole
+# burst. type_text waits for the screen to change after each character, for
+# tests that look at the screen between keys. A paste goes through tmux's
+# paste buffer (set-buffer, then paste-buffer -p, bracketed as terminals do).
 
 PN_TMUX_SOCKET="pn-test-$$"
 PN_TMUX_TARGET="pn:0.0"
@@ -112,8 +113,7 @@ send_key() { pn_tmux send-keys -t "$PN_TMUX_TARGET" "$@"; }
 send_text() { pn_tmux send-keys -t "$PN_TMUX_TARGET" -l "$1"; }
 
 # type_text TEXT: types the text one character at a time, each after the
-# screen showed the one before. Programs that drop type-ahead (ReadKey does)
-# would lose the rest of a burst.
+# screen showed the one before.
 type_text() {
   local text="$1" i before deadline
   for ((i = 0; i < ${#text}; i++)); do
