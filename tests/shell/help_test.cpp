@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -149,7 +149,8 @@ TEST(ShippedHelp, PagesLinkUpAndFitTheHelpBox) {
     // The same page with Linux line ends reads alike.
     std::string lfOnly = bytes;
     std::erase(lfOnly, '\r');
-    const fs::path lfCopy = fs::temp_directory_path() / ("pn_help_lf_" + std::to_string(::getpid()));
+    const fs::path lfCopy =
+        fs::temp_directory_path() / ("pn_help_lf_" + std::to_string(::getpid()));
     std::ofstream(lfCopy, std::ios::binary) << lfOnly;
     RowList asShipped, withLf;
     InitList(asShipped);
