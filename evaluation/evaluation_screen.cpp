@@ -26,16 +26,9 @@ constexpr int kEntryRanking = 4;
 constexpr int kEntryByFactor = 10;
 constexpr int kEntryAdvisor = 13;
 
-// Results handed back to the main loop.
-constexpr std::uint8_t kMenuBarClick = screen_result::kMenuBarClick;
-constexpr std::uint8_t kComplete = screen_result::kComplete;
+// What the screen ends with after a menu hot key in a breakdown: the next
+// pass takes the hot key's letter.
 constexpr std::uint8_t kAfterMenuHotKey = 0;
-
-constexpr int kRankingHelpTopic = help_topic::kEvaluation;
-constexpr int kBreakdownHelpTopic = help_topic::kScoreBreakdown;
-
-constexpr std::string_view kSortMenuEntries = menu_entries::kSortPullDown;
-constexpr int kSortMenuPosition = menu_entries::kSortPullDownPosition;  // opens at column 51
 
 // What a breakdown view hands back to the loop over the views.
 constexpr std::uint8_t kSwitchViews = 65;
@@ -248,8 +241,8 @@ std::uint8_t RankingClick() {
   const InputState& input = Input();
   const int column = input.mouseColumn;
   switch (input.mouseRow) {
-    case kMenuBarRow: return column > 70 ? key::kF1 : kMenuBarClick;
-    case kTitleRow: return column > 71 ? kComplete : 'V';
+    case kMenuBarRow: return column > 70 ? key::kF1 : screen_result::kMenuBarClick;
+    case kTitleRow: return column > 71 ? screen_result::kComplete : 'V';
     case kSortLowRow:
       if (Within(column, kSortLowColumn, kSortLowColumn + 9)) return 'L';
       if (Within(column, kSortAverageColumn, kSortAverageColumn + 10)) return 'A';
@@ -266,7 +259,7 @@ std::uint8_t BreakdownClick() {
   const InputState& input = Input();
   const int column = input.mouseColumn;
   switch (input.mouseRow) {
-    case kMenuBarRow: return column > 70 ? key::kF1 : kMenuBarClick;
+    case kMenuBarRow: return column > 70 ? key::kF1 : screen_result::kMenuBarClick;
     case kTitleRow: return column >= 73 ? key::kEsc : 0;  // the COMPLETE button
     case kSubjectRow:
       if (Within(column, kPrevColumn, kPrevColumn + 5)) return kPreviousSubject;
@@ -305,13 +298,13 @@ class Breakdown {
         if (key == 0) continue;
       }
       switch (key) {
-        case kMenuBarClick:
+        case screen_result::kMenuBarClick:
         case key::kEsc:
         case key::kF3:
         case key::kF10: return key;
         case key::kEnter:
         case key::kF5: MakeCurrent(selected); return kSwitchViews;
-        case key::kF1: ShowHelpBox(kBreakdownHelpTopic); break;
+        case key::kF1: ShowHelpBox(help_topic::kScoreBreakdown); break;
         case key::kF7:    // also A
         case key::kLeft:  // also K
         case 'P': return kPreviousSubject;
@@ -443,7 +436,7 @@ class EvaluationScreen {
         key = FoldLetter(ReadRankingKey());
         if (Input().mouseClick) {
           key = RankingClick();
-          if (key == kMenuBarClick || key == kComplete) return key;
+          if (key == screen_result::kMenuBarClick || key == screen_result::kComplete) return key;
         }
       }
       if (std::optional<std::uint8_t> exit = ActOn(key)) return *exit;
@@ -474,11 +467,11 @@ class EvaluationScreen {
       case 'V': advisorRequested_ = true; break;
       case key::kEnter:
       case key::kF5: return RunBreakdowns();
-      case key::kF1: ShowHelpBox(kRankingHelpTopic); break;
+      case key::kF1: ShowHelpBox(help_topic::kEvaluation); break;
       case key::kEsc:
       case key::kF3: return key;
       case 'D':  // also F10
-        return kComplete;
+        return screen_result::kComplete;
       case 0:  // a click that does nothing
         break;
       default:
@@ -494,8 +487,8 @@ class EvaluationScreen {
   }
 
   void SortFromMenu() {
-    SetPullDownPosition(kSortMenuPosition);
-    const std::uint8_t answer = FoldLetter(RunPullDown(kSortMenuEntries));
+    SetPullDownPosition(menu_entries::kSortPullDownPosition);
+    const std::uint8_t answer = FoldLetter(RunPullDown(menu_entries::kSortPullDown));
     if (answer == 'H') currentSortMode() = SortMode::ByHigh;
     if (answer == 'A') currentSortMode() = SortMode::ByAverage;
     if (answer == 'L') currentSortMode() = SortMode::ByLow;
@@ -554,7 +547,7 @@ class EvaluationScreen {
         }
       }
     }
-    if (code == kMenuBarClick) return kMenuBarClick;
+    if (code == screen_result::kMenuBarClick) return screen_result::kMenuBarClick;
     const bool leftOnMenuHotKey = code != key::kEsc && code != key::kF3 && code != key::kF10;
     if (leftOnMenuHotKey) return kAfterMenuHotKey;
     return std::nullopt;

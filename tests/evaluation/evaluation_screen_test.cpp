@@ -18,6 +18,8 @@
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
+#include "shell/screen_protocol.h"
+#include "shell/shell.h"
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "tests/advisor/advisor_fixture.h"
@@ -99,7 +101,7 @@ class EvaluationScreenTest : public ::testing::Test {
     ResetHotKeys();
     drive.WriteFile("PNL.men", ShippedMenuFile());  // the sort pull-down's entries
     ASSERT_TRUE(LoadMenuFile("PNL.men"));
-    SetCurrentBar("31,30,2,3,4,5,50,6");
+    SetCurrentBar(menu_entries::kMenuBar);
   }
   void TearDown() override { FreeMenus(); }
 
@@ -132,10 +134,10 @@ class EvaluationScreenTest : public ::testing::Test {
 
   // The frame and the screen, as the main loop runs them; the script must end
   // the screen.
-  std::uint8_t Run(int entryAction) {
+  std::uint8_t Run(ScreenState state) {
     showEvaluationFrame();
     try {
-      return runEvaluation(entryAction);
+      return runEvaluation(static_cast<int>(state));
     } catch (const ScriptExhausted&) {
       ADD_FAILURE() << "the screen was still running when the script ended\n" << console->Dump();
       return 255;
@@ -321,7 +323,7 @@ TEST_F(EvaluationScreenTest, RankingFollowsEachSortAndKeepsEliminatedRowsInPlace
   console->Click(65, 8);
   Check([&](const MemoryConsole& s) { ExpectRows(s, byHigh); });
   console->Key(key::kEsc);
-  EXPECT_EQ(Run(4), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
   EXPECT_EQ(scoreList(), nullptr) << "the score list is freed on exit";
   EXPECT_EQ(console->TextAt(73, 5, 8), "        ") << "the COMPLETE button is erased";
 }
@@ -342,7 +344,7 @@ TEST_F(EvaluationScreenTest, SortPullDownOpensAtColumn51AndKeepsTheSortOnEsc) {
   console->Key(key::kF9, true).Key(key::kEsc);  // F9 is C; Esc keeps the order
   Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(14, 6, 1), "\xFB"); });
   console->Key(key::kF10, true);
-  EXPECT_EQ(Run(4), 4);
+  EXPECT_EQ(Run(ScreenState::Evaluate), screen_result::kComplete);
 }
 
 TEST_F(EvaluationScreenTest, KeysAndClicksThatEndTheScreen) {
@@ -355,10 +357,11 @@ TEST_F(EvaluationScreenTest, KeysAndClicksThatEndTheScreen) {
   const Case cases[] = {
       {"Esc", [](MemoryConsole& c) { c.Key(key::kEsc); }, key::kEsc},
       {"F3", [](MemoryConsole& c) { c.Key(key::kF3, true); }, key::kF3},
-      {"F10 is Complete", [](MemoryConsole& c) { c.Key(key::kF10, true); }, 4},
-      {"D is Complete", [](MemoryConsole& c) { c.Text("d"); }, 4},
-      {"the COMPLETE button", [](MemoryConsole& c) { c.Click(75, 5); }, 4},
-      {"the menu bar", [](MemoryConsole& c) { c.Click(40, 3); }, 3},
+      {"F10 is Complete", [](MemoryConsole& c) { c.Key(key::kF10, true); },
+       screen_result::kComplete},
+      {"D is Complete", [](MemoryConsole& c) { c.Text("d"); }, screen_result::kComplete},
+      {"the COMPLETE button", [](MemoryConsole& c) { c.Click(75, 5); }, screen_result::kComplete},
+      {"the menu bar", [](MemoryConsole& c) { c.Click(40, 3); }, screen_result::kMenuBarClick},
       {"a menu hot key", [](MemoryConsole& c) { c.Key(AltScanCode('E'), true); }, AltScanCode('E')},
       {"clicks elsewhere and other keys do nothing",
        [](MemoryConsole& c) { c.Click(40, 10).Click(30, 14).Text("xe").Key(key::kEsc); },
@@ -367,7 +370,7 @@ TEST_F(EvaluationScreenTest, KeysAndClicksThatEndTheScreen) {
   for (const Case& c : cases) {
     ResetHotKeys();
     c.script(*console);
-    EXPECT_EQ(Run(4), c.result) << c.what;
+    EXPECT_EQ(Run(ScreenState::Evaluate), c.result) << c.what;
     EXPECT_TRUE(console->ScriptDone()) << c.what;
     if (c.result == AltScanCode('E')) { EXPECT_EQ(HotKeys().lastMenuKey, 'E'); }
   }
@@ -391,7 +394,7 @@ TEST_F(EvaluationScreenTest, HelpOnF1AndOnTheRightEndOfTheMenuBar) {
     console->Key(key::kEsc);
     Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(2, 13, 10), "  C VAN   "); });
     console->Key(key::kEsc);
-    EXPECT_EQ(Run(4), key::kEsc);
+    EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
   }
 }
 
@@ -421,7 +424,7 @@ TEST_F(EvaluationScreenTest, AdvisorRunsFromVItsButtonAndStateThirteenAndTheRank
   console->Click(40, 2);  // a click above the advice closes it
   Check(rankingBack);
   console->Key(key::kEsc);
-  EXPECT_EQ(Run(13), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::Advisor), key::kEsc);
 }
 
 // --- The breakdowns --------------------------------------------------------
@@ -466,7 +469,7 @@ TEST_F(EvaluationScreenTest, BreakdownByChoiceShowsEachFactorsPointsInTheSortMod
     EXPECT_EQ(s.TextAt(2, 14, 10), "  A ESTATE");
   });
   console->Key(key::kEsc);
-  EXPECT_EQ(Run(4), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
 }
 
 TEST_F(EvaluationScreenTest, BreakdownByFactorListsEveryChoiceWithData) {
@@ -485,7 +488,7 @@ TEST_F(EvaluationScreenTest, BreakdownByFactorListsEveryChoiceWithData) {
                    ScoreRow("  F", "SCOOTER", "  0", Bar(40, 40)), std::string(75, ' ')});
   });
   console->Key(key::kEsc).Key(key::kEsc);
-  EXPECT_EQ(Run(10), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::ScoresByFactor), key::kEsc);
 }
 
 TEST_F(EvaluationScreenTest, EnterSwitchesBetweenTheViewsOnTheSelectedRow) {
@@ -505,7 +508,7 @@ TEST_F(EvaluationScreenTest, EnterSwitchesBetweenTheViewsOnTheSelectedRow) {
   console->Click(4, 13);  // a click on a row's code
   Check(subject("Evaluate Scores by Factor", "  a Price"));
   console->Key(key::kEsc).Key(key::kEsc);
-  EXPECT_EQ(Run(11), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::ScoresByChoice), key::kEsc);
 }
 
 TEST_F(EvaluationScreenTest, PrevAndNextStopAtTheFirstAndTheLast) {
@@ -541,7 +544,7 @@ TEST_F(EvaluationScreenTest, PrevAndNextStopAtTheFirstAndTheLast) {
   console->Text("ppppppp");
   Check(at("  A"));
   console->Key(key::kEsc).Key(key::kEsc);
-  EXPECT_EQ(Run(10), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::ScoresByFactor), key::kEsc);
 }
 
 TEST_F(EvaluationScreenTest, BreakdownKeysThatLeaveTheViews) {
@@ -558,13 +561,13 @@ TEST_F(EvaluationScreenTest, BreakdownKeysThatLeaveTheViews) {
       {"F10", [](MemoryConsole& c) { c.Key(key::kF10, true).Key(key::kEsc); }, key::kEsc},
       {"the COMPLETE button", [](MemoryConsole& c) { c.Click(76, 5).Key(key::kEsc); }, key::kEsc},
       // Out of the evaluation screen.
-      {"the menu bar", [](MemoryConsole& c) { c.Click(20, 3); }, 3},
+      {"the menu bar", [](MemoryConsole& c) { c.Click(20, 3); }, screen_result::kMenuBarClick},
       {"a menu hot key", [](MemoryConsole& c) { c.Key(AltScanCode('F'), true); }, 0},
   };
   for (const Case& c : cases) {
     ResetHotKeys();
     c.leave(*console);
-    EXPECT_EQ(Run(11), c.result) << c.what;
+    EXPECT_EQ(Run(ScreenState::ScoresByChoice), c.result) << c.what;
     EXPECT_TRUE(console->ScriptDone()) << c.what;
   }
   EXPECT_EQ(HotKeys().lastMenuKey, 'F');
@@ -574,8 +577,9 @@ TEST_F(EvaluationScreenTest, BreakdownKeysThatLeaveTheViews) {
 // --- Models with nothing to break down --------------------------------------
 
 TEST_F(EvaluationScreenTest, EmptyModelReadsKeysAndNeverLoops) {
-  for (int entry : {4, 10, 11, 13}) {
-    if (entry == 13) console->Key(key::kEsc);  // the advisor's window
+  for (ScreenState entry : {ScreenState::Evaluate, ScreenState::ScoresByFactor,
+                            ScreenState::ScoresByChoice, ScreenState::Advisor}) {
+    if (entry == ScreenState::Advisor) console->Key(key::kEsc);  // the advisor's window
     // Enter and F5 find nothing to break down; the advisor has its message.
     console->Key(key::kEnter).Key(key::kF5, true).Click(3, 13).Text("v");
     Check([](const MemoryConsole& s) {
@@ -587,8 +591,8 @@ TEST_F(EvaluationScreenTest, EmptyModelReadsKeysAndNeverLoops) {
       EXPECT_EQ(s.TextAt(2, 13, 75), std::string(75, ' '));
     });
     console->Key(key::kF10, true);
-    EXPECT_EQ(Run(entry), 4) << "entry " << entry;
-    EXPECT_TRUE(console->ScriptDone()) << "entry " << entry;
+    EXPECT_EQ(Run(entry), screen_result::kComplete) << "entry " << static_cast<int>(entry);
+    EXPECT_TRUE(console->ScriptDone()) << "entry " << static_cast<int>(entry);
   }
 }
 
@@ -602,7 +606,7 @@ TEST_F(EvaluationScreenTest, ModelWithoutFactorsShowsItsChoicesAndNeverLoops) {
   // Straight into the view by factor: nothing to show, so the ranking.
   Check(ranking);
   console->Key(key::kEsc);
-  EXPECT_EQ(Run(10), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::ScoresByFactor), key::kEsc);
   // The breakdown of a choice without data is empty; Enter there goes to a
   // factor view with no factor, which leaves the views.
   console->Key(key::kEnter);
@@ -614,7 +618,7 @@ TEST_F(EvaluationScreenTest, ModelWithoutFactorsShowsItsChoicesAndNeverLoops) {
   Check(ranking);
   Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(1, 5, 11), "PND ADVISOR"); });
   console->Key(key::kEsc);
-  EXPECT_EQ(Run(4), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
 }
 
 // --- A damaged file ----------------------------------------------------------
@@ -648,7 +652,7 @@ TEST_F(EvaluationScreenTest, NaNAndInfiniteScoresStillShowTheirRows) {
     EXPECT_EQ(s.TextAt(2, 13, 75), ScoreRow("  a", "Speed", "  ?", Bar(40, 40)));
   });
   console->Key(key::kEsc).Text("al").Key(key::kEsc);
-  EXPECT_EQ(Run(4), key::kEsc);
+  EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ int Ranking(SortMode mode) {
   buildScoreList(totalImportance());
   sortScoreList(mode);
   for (const ScoreEntry* e = scoreList(); e != nullptr; e = e->next) {
-    const long double shown = mode == SortMode::ByHigh  ? e->highScore
-                              : mode == SortMode::ByLow ? e->lowScore
+    const long double shown = mode == SortMode::ByHigh ? e->highScore
+                              : mode == SortMode::ByLow
+                                  ? e->lowScore
                                   : (static_cast<long double>(e->highScore) + e->lowScore) / 2;
     PrintRow(e->choice->code, e->choice->name, shown);
   }
