@@ -1,8 +1,16 @@
 #include "editing/factor.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/memory.h"
+#include "shell/frame.h"
+#include "shell/hot_keys.h"
+#include "shell/menus.h"
+#include "ui/colors.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/list_box.h"
 #include "ui/screen.h"
 
 namespace pn {
@@ -218,6 +226,414 @@ void SortFactorsByImportance() {
       }
     }
   }
+}
+
+// --- The factor list screen ------------------------------------------------------
+
+namespace {
+
+constexpr int kLevel = 2;
+constexpr int kListLeft = 7, kListTop = 10, kListRight = 73, kListBottom = 22;
+constexpr int kNameColumn = kListLeft + 4;         // 11
+constexpr int kImportanceColumn = kListLeft + 30;  // 37
+constexpr int kBarRight = kListLeft + 62;          // 69, the "+"
+constexpr int kTypeColumn = kListLeft + 64;        // 71
+constexpr int kNameWidth = 25;
+constexpr int kImportanceWidth = 3;
+// The bar's cells lie between "-" at 41 and "+" at 69; a click on one sets
+// the importance by its position.
+constexpr int kBarFirstCell = kImportanceColumn + 6, kBarLastCell = kBarRight - 2;
+constexpr float kBarClickSteps = 26.0f;
+
+// Key code the name entry hands back for Enter on a blank name.
+constexpr std::uint8_t kEmptyName = 5;
+
+const LevelScheme& Scheme() { return Level(kLevel); }
+void UseTextColors() { SetColors(Scheme().textColor, Scheme().background); }
+void UseAccent() { SetColors(AccentColors().foreground, AccentColors().background); }
+
+// Where the cursor works: the name column or the importance column. Set to the
+// name column each time the screen starts; the details dialog leaves it alone.
+bool cursorInName = true;
+
+float ClampImportance(float importance) { return std::clamp(importance, 0.0f, 100.0f); }
+
+Factor* FactorOfRow(RowList& rows) {
+  Factor* factor = nullptr;
+  if (!GetRow(rows, &factor, sizeof factor)) return nullptr;
+  return factor;
+}
+
+void DrawFactorRow(const Factor& factor, int row) {
+  UseAccent();
+  WriteAt(kListLeft, row, std::string_view(factor.code.chars, 3));
+  UseTextColors();
+  Text<kNameWidth + 2> name;
+  Assign(" ", name);
+  Append(name, factor.name.view());
+  PadRight(name, kNameWidth + 1);
+  WriteAt(kListLeft + 3, row, name.view());
+  DrawImportanceBar(kImportanceColumn, kBarRight, row, factor.importance);
+  UseTextColors();
+  WriteFactorTypeCode(kTypeColumn, row, factor.type);
+}
+
+void DrawFactorRows(RowList& rows, int x1, int y1, int x2, int y2) {
+  int row = y1;
+  for (; row <= y2; ++row) {
+    Factor* factor = FactorOfRow(rows);
+    if (factor == nullptr) break;
+    DrawFactorRow(*factor, row);
+    MoveCurrent(rows, 1);
+  }
+  SetColors(Scheme().frameColor, Scheme().background);
+  if (row <= y2) ClearRegion(x1, row, x2, y2);
+}
+
+void AppendToModel(Factor* factor) {
+  Factor** link = &OpenModel().factors;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = factor;
+}
+
+// The code in the row, then the name edited in a 25-character field; Enter on
+// a name of blanks gives kEmptyName.
+std::uint8_t EnterFactorName(Factor& factor, int column, int row) {
+  UseTextColors();
+  WriteAt(column, row, std::string_view(factor.code.chars, 3));
+  const std::uint8_t code = TextField(factor.name, kNameWidth, column + 4, row);
+  if (code == key::kEnter && IsBlankName(factor.name.view())) return kEmptyName;
+  return code;
+}
+
+// What a key (or a click mapped to one) asks of the screen.
+enum class Action {
+  None,
+  End,  // the screen ends with the key
+  Help,
+  Details,
+  Delete,
+  Sort,
+  SwitchColumn,
+  Raise,
+  Lower,
+  CycleType,
+  Other,  // the menu hot-key test decides
+};
+
+class FactorList {
+ public:
+  FactorList() {
+    InitList(box_.rows);
+    InitList(box_.values);
+  }
+  ~FactorList() { FreeList(box_.rows); }
+  FactorList(const FactorList&) = delete;
+  FactorList& operator=(const FactorList&) = delete;
+
+  std::uint8_t Run(bool openDetails) {
+    ShowCompleteButton();
+    cursorInName = true;
+    rebuild_ = true;
+    std::uint8_t result = 0;
+    for (bool running = true; running;) {
+      if (rebuild_) Rebuild();
+      ShowSpanAndPrompt();
+      Assign("+-", Entry().exitCharacters);
+      std::uint8_t code;
+      Action action;
+      if (openDetails) {
+        openDetails = false;
+        Input().mouseClick = false;
+        current_ = OpenModel().factors;
+        code = key::kF2;
+        action = Action::Details;
+      } else {
+        char unused[1];
+        code = RunListBox(box_, unused, sizeof unused);
+        current_ = Selected();
+        action = Input().mouseClick ? ClickAction(code) : KeyAction(code);
+      }
+      Assign("", Entry().exitCharacters);
+      running = Act(action, code, result);
+    }
+    FreeList(box_.rows);
+    InitList(box_.rows);
+    InitList(box_.values);
+    PurgeUnnamedFactors();
+    EraseCompleteButton();
+    return result;
+  }
+
+ private:
+  void Rebuild() {
+    FreeList(box_.rows);
+    InitList(box_.rows);
+    SortFactorsByImportance();
+    for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next)
+      if (!AddRow(box_.rows, &factor, sizeof factor)) break;
+    box_.values = box_.rows;
+    InitListBox(box_, kListLeft, kListTop, kListRight, kListBottom);
+    box_.showThumb = true;
+    box_.insertWhenEmpty = true;
+    box_.editable = true;
+    SetListProcs(
+        box_, DrawFactorRows,
+        [this](ListBox&, int column, int row) { return RowKey(column, row); },
+        [this](ListBox&, int column, int row, int, int, bool newRow, const DrawProc&) {
+          return RowEdit(column, row, newRow);
+        });
+    SetListColors(box_, Scheme().frameColor, Scheme().background, box_.highlightForeground,
+                  box_.highlightBackground);
+    rebuild_ = false;
+  }
+
+  void ShowSpanAndPrompt() {
+    if (box_.count == 0) {
+      SetHighlightSpans(box_, kImportanceColumn, 0, 0, 0);
+    } else if (cursorInName) {
+      SetHighlightSpans(box_, kNameColumn, kNameWidth, 0, 0);
+      ShowPrompt(66);
+    } else {
+      SetHighlightSpans(box_, kImportanceColumn, kImportanceWidth, 0, 0);
+      ShowPrompt(59);
+    }
+  }
+
+  int SelectedIndex() const { return std::max(box_.top, 0) + box_.cursor; }
+
+  Factor* Selected() {
+    if (box_.count == 0) return nullptr;
+    MoveCurrent(box_.rows, 0);
+    MoveCurrent(box_.rows, SelectedIndex());
+    return FactorOfRow(box_.rows);
+  }
+
+  // The list box's key procedure: the current row's name or importance is an
+  // entry field; Enter moves on to the next factor, or appends one after the
+  // last.
+  std::uint8_t RowKey(int column, int row) {
+    SetColors(kBlack, kLightGray);
+    Input().extended = false;
+    Factor* factor = Selected();
+    if (factor == nullptr) return ReadKey();
+    std::uint8_t code;
+    if (cursorInName) {
+      code = TextField(factor->name, kNameWidth, column + 4, row);
+    } else {
+      Text<10> number;
+      if (!RealToText(factor->importance, 0, kImportanceWidth, number)) return ReadKey();
+      code = NumberField(number, kImportanceWidth, column + 30, row);
+      float typed = 0.0f;
+      TextToReal(number.view(), typed);
+      factor->importance = ClampImportance(typed);
+    }
+    if (code != key::kEnter) return code;
+    Input().extended = true;
+    return SelectedIndex() + 1 >= box_.count ? key::kF4 : key::kDown;
+  }
+
+  // The list box's edit procedure; in practice it only appends.
+  std::uint8_t RowEdit(int column, int row, bool newRow) {
+    if (!newRow) {
+      Factor* factor = Selected();
+      return factor != nullptr ? EnterFactorName(*factor, column, row) : 0;
+    }
+    Factor* factor = NewRecord<Factor>();
+    if (factor == nullptr) return NoNewFactor();
+    factor->type = FactorType::HV;
+    factor->importance = 100.0f;
+    factor->maxLimit = 100.0f;
+    factor->minLimit = 0.0f;
+    if (!NewFactorCode(factor->code)) {
+      DeleteRecord(factor);
+      return NoNewFactor();
+    }
+    const std::uint8_t code = EnterFactorName(*factor, column, row);
+    if (code == key::kEsc || code == kEmptyName) {
+      DeleteRecord(factor);
+      return code;
+    }
+    if (!AddRow(box_.rows, &factor, sizeof factor)) {  // not to be seen: not kept
+      DeleteRecord(factor);
+      return NoNewFactor();
+    }
+    AppendToModel(factor);
+    box_.values = box_.rows;
+    if (code == key::kEnter) return code;  // the list box starts the next one
+    // Any other key leaves the new factor current and acts on it as on any
+    // row: + and - set its importance, Tab goes to the importance column.
+    box_.cursor = CountRows(box_.rows) - 1 - std::max(box_.top, 0);
+    if (!Input().extended && !Input().mouseClick) PushKey(code, false);
+    return code;
+  }
+
+  std::uint8_t NoNewFactor() {
+    Input().extended = false;
+    return 0;
+  }
+
+  static Action KeyAction(std::uint8_t& code) {
+    if (Input().extended) {
+      switch (code) {
+        case key::kF10: code = 4; return Action::End;
+        case key::kF3:
+        case key::kF5: return Action::End;
+        case key::kF1: return Action::Help;
+        case key::kF2: return Action::Details;
+        case key::kF6:
+        case key::kDel: return Action::Delete;
+        case key::kF9: return Action::Sort;
+        case key::kShiftTab: return Action::SwitchColumn;
+        default: return Action::Other;
+      }
+    }
+    if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
+    switch (code) {
+      case key::kEsc: return Action::End;
+      case key::kTab: return Action::SwitchColumn;
+      case '+': return Action::Raise;
+      case '-': return Action::Lower;
+      case 'S': return Action::Sort;
+      case 'F': return Action::CycleType;
+      default: return Action::Other;
+    }
+  }
+
+  // A click that ended the run; the list box has moved the cursor to a
+  // clicked row already.
+  Action ClickAction(std::uint8_t& code) {
+    const int column = Input().mouseColumn, row = Input().mouseRow;
+    auto within = [&](int first, int last) { return column >= first && column <= last; };
+    if (row == kMenuBarRow) {
+      if (column >= 71) return Action::Help;
+      code = 3;
+      return Action::End;
+    }
+    if (ClickedCompleteButton()) {
+      code = 4;
+      return Action::End;
+    }
+    if (row == 7 && within(58, 61)) return Action::Sort;
+    if (row == 8 && within(64, 70)) return Action::Details;
+    if (row < kListTop || row > kListBottom) return Action::Other;
+    if (column == kImportanceColumn + 4) return Action::Lower;
+    if (column == kBarRight) return Action::Raise;
+    if (within(kTypeColumn, kTypeColumn + 2)) return Action::CycleType;
+    if (within(kNameColumn, kNameColumn + kNameWidth - 1)) {
+      cursorInName = true;
+      return Action::None;
+    }
+    if (within(kImportanceColumn + 1, kImportanceColumn + 2)) {
+      cursorInName = false;
+      return Action::None;
+    }
+    if (within(kListLeft, kListLeft + 2)) return Action::Details;
+    if (within(kBarFirstCell, kBarLastCell) && current_ != nullptr) {
+      current_->importance =
+          static_cast<float>(column - (kBarFirstCell - 1)) * 100.0f / kBarClickSteps;
+      return Action::None;
+    }
+    return Action::Other;
+  }
+
+  // Acts on one key; FALSE when the screen ends (with `result`).
+  bool Act(Action action, std::uint8_t code, std::uint8_t& result) {
+    switch (action) {
+      case Action::End: result = code; return false;
+      case Action::Help: ShowHelpBox(4); break;
+      case Action::Details:
+        if (current_ != nullptr && FactorDetailsDialog(current_) == 3) {
+          result = 3;
+          return false;
+        }
+        break;
+      case Action::Delete:
+        if (current_ != nullptr) {
+          DeleteFactor(current_);
+          rebuild_ = true;
+        }
+        break;
+      case Action::Sort: rebuild_ = true; break;
+      case Action::SwitchColumn: cursorInName = !cursorInName; break;
+      case Action::Raise:
+        if (current_ != nullptr) current_->importance = std::min(current_->importance + 1.0f, 100.0f);
+        break;
+      case Action::Lower:
+        if (current_ != nullptr) current_->importance = std::max(current_->importance - 1.0f, 0.0f);
+        break;
+      case Action::CycleType:
+        if (current_ != nullptr) CycleFactorType(*current_);
+        break;
+      case Action::Other:
+        if (!MapMenuHotKey(code)) {
+          result = code;
+          return false;
+        }
+        break;
+      case Action::None: break;
+    }
+    return true;
+  }
+
+  ListBox box_;
+  bool rebuild_ = true;
+  Factor* current_ = nullptr;
+};
+
+}  // namespace
+
+void DrawImportanceBar(int a, int b, int row, float importance) {
+  std::uint8_t foreground = 0, background = 0;
+  GetColors(foreground, background);
+  UseTextColors();
+  WriteRealAt(a, row, 0, 3, importance);
+  a += 4;
+  UseAccent();
+  WriteAt(a, row, "-");
+  WriteAt(b, row, "+");
+  ++a;
+  --b;
+  // Whole cells: at least one for any importance above 0, the full bar at 100.
+  // (A value from a file may lie outside 0..100 or be no number at all.)
+  int filled = -1;
+  if (importance != 0.0f) {
+    float cells = static_cast<float>(b - a) * importance / 100.0f;
+    if (!(cells > -1.0f)) cells = -1.0f;
+    filled = static_cast<int>(std::min(cells, static_cast<float>(b - a)));
+  }
+  SetColors(kWhite, kLightGray);
+  GotoXY(a, row);
+  WriteRepeated('\xB0', filled + 1);
+  UseTextColors();
+  GotoXY(a + filled + 1, row);
+  WriteRepeated(' ', b - a - filled);
+  SetColors(foreground, background);
+}
+
+void DrawFactorScreenFrame() {
+  DrawStackedPanels(kLevel);
+  DrawScreenTitle(5, 6, Scheme().name, kLevel);
+  UseAccent();
+  WriteAt(58, 7, "Sort");
+  WriteAt(64, 8, "Details");
+  SetColors(kWhite, Scheme().background);
+  WriteAt(56, 7, "\xDA\xC4");
+  WriteAt(56, 8, "\xB3");
+  WriteAt(56, 9, "\xB3");
+  WriteAt(71, 8, "\xC4\xBF");
+  WriteAt(72, 9, "\xB3");
+  DrawScrollFrame(5, 9, 74, 23, 0);
+  SetColors(kYellow, Scheme().background);
+  WriteAt(7, 7, "List important");
+  WriteAt(7, 8, "judgement factors");
+  WriteAt(37, 7, "Set relative");
+  WriteAt(37, 8, "importance (1-100)");
+}
+
+std::uint8_t FactorListScreen(bool openDetails) {
+  FactorList screen;
+  return screen.Run(openDetails);
 }
 
 }  // namespace pn

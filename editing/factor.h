@@ -71,4 +71,22 @@ void PurgeUnnamedFactors();
 // Highest importance first; an exchange sort that swaps records' contents.
 void SortFactorsByImportance();
 
+// One row's importance: the number in 3 columns at a, "-" at a + 4, "+" at b,
+// and from a + 5 a bar of trunc((b - a - 6) * v / 100) + 1 cells (none for 0).
+void DrawImportanceBar(int a, int b, int row, float importance);
+
+// The factor screen's panel, headings and list frame.
+void DrawFactorScreenFrame();
+
+// Runs the factor list and returns the key that ended it (Complete, Esc, F3,
+// F5, a menu-bar click or an Alt menu hot key). With `openDetails` the first
+// factor's details open before anything else. Blank-named factors are gone
+// afterwards.
+std::uint8_t FactorListScreen(bool openDetails);
+
+// The Factor Details dialog on `factor` (moving to other factors as the user
+// asks); returns the key that closed it: Esc (also the COMPLETE button), F10,
+// F3 or 3 for a click on the menu bar.
+std::uint8_t FactorDetailsDialog(Factor* factor);
+
 }  // namespace pn

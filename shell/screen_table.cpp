@@ -3,6 +3,7 @@
 #include "editing/choice.h"
 #include "editing/data.h"
 #include "editing/data2.h"
+#include "editing/factor.h"
 #include "evaluation/evaluation_screen.h"
 #include "model/model.h"
 #include "shell/frame.h"
@@ -26,6 +27,8 @@ ShellScreens ProgramScreens() {
   screens.saveModel = SaveModel;
   screens.saveModelAs = SaveModelAs;
   screens.modelChanged = ModelChanged;
+  screens.drawFactors = DrawFactorScreenFrame;
+  screens.runFactors = FactorListScreen;
   screens.drawEvaluation = showEvaluationFrame;
   screens.runEvaluation = runEvaluation;
   screens.drawChoices = DrawChoiceScreenFrame;

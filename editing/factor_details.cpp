@@ -1,0 +1,311 @@
+// The Factor Details dialog: a factor's type, its question (high value best,
+// or the elimination rule) and its limits, edited over the factor list.
+#include <string>
+#include <string_view>
+
+#include "editing/factor.h"
+#include "shell/frame.h"
+#include "shell/menus.h"
+#include "ui/entry_field.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace pn {
+
+namespace {
+
+constexpr int kLevel = 2;
+constexpr int kLegendRow = 11;
+constexpr int kLegendSecondColumn = 53;
+constexpr int kTypeColumn = 39, kTypeRow = 19;
+constexpr int kQuestionColumn = 43, kAnswerColumn = 60;
+constexpr int kValueColumn = 35, kMaximumRow = 20, kMinimumRow = 21, kOptimalRow = 22;
+constexpr int kValueWidth = 9;
+constexpr std::string_view kNoQuestion = "                  ";  // 18 blanks
+
+// The fields, in the order Enter visits them.
+enum Field { kTypeField, kQuestionField, kMaximumField, kMinimumField, kOptimalField };
+
+const LevelScheme& Scheme() { return Level(kLevel); }
+void UseTextColors() { SetColors(Scheme().textColor, Scheme().background); }
+
+constexpr std::string_view kScale1 = " - Scale 1 (na, Lo, Med, Hi)  ";
+constexpr std::string_view kScale2 = " - Scale 2 (na, Very Poor, Poor, Fair, Good, Very Good) ";
+
+void ShowTypeLegend(int r) {
+  WriteAt(7, r, "HV  - High Value Best                         LV  - Low Value Best");
+  WriteAt(7, r + 1, "OV  - Optimal Value Best                      YN  - Yes/No - Yes Best");
+  WriteAt(7, r + 2, std::string("S1\x18") + std::string(kScale1) + "Hi is best   NY  - No/Yes - No Best");
+  WriteAt(7, r + 3, std::string("S1\x19") + std::string(kScale1) + "Lo is best");
+  WriteAt(7, r + 4, std::string("S2\x18") + std::string(kScale2));
+  WriteAt(7, r + 5, std::string("S2\x19") + std::string(kScale2));
+  SetColors(kWhite, kRed);
+  WriteFactorTypeCode(7, r, FactorType::HV);
+  WriteFactorTypeCode(kLegendSecondColumn, r, FactorType::LV);
+  WriteFactorTypeCode(7, r + 1, FactorType::OV);
+  const FactorType scales[] = {FactorType::S1Hi, FactorType::S1Lo, FactorType::S2Hi, FactorType::S2Lo};
+  for (int i = 0; i < 4; ++i) WriteFactorTypeCode(7, r + 2 + i, scales[i]);
+  WriteAt(kLegendSecondColumn, r + 1, "Y");
+  WriteAt(kLegendSecondColumn, r + 2, "N");
+  SetColors(kLightGray, kRed);
+  WriteAt(kLegendSecondColumn + 1, r + 1, "N ");
+  WriteAt(kLegendSecondColumn + 1, r + 2, "Y ");
+  SetColors(kYellow, Scheme().background);
+}
+
+void DrawDialog() {
+  SetColors(Scheme().frameColor, Scheme().background);
+  ClearRegion(5, 6, 76, 23);
+  DrawButton(20, 8, 'P');
+  DrawButton(53, 8, 'N');
+  DrawButton(69, 6, 'C');
+  SetColors(kYellow, Scheme().background);
+  ShowTypeLegend(kLegendRow);
+  WriteAt(20, kTypeRow, "Factor Type");
+  WriteAt(20, kMaximumRow, "Max Value Limit");
+  WriteAt(20, kMinimumRow, "Min Value Limit");
+  WriteAt(20, kOptimalRow, "Optimal Value");
+  WriteAt(30, 6, "Factor Details");
+  SetColors(kBlack, Scheme().background);
+  DrawFrame(19, 7, 61, 9);
+  SetColors(kWhite, Scheme().background);
+  DrawFrame(18, 18, 62, 23);
+}
+
+void ShowQuestion(std::string_view question, char answer) {
+  SetColors(kYellow, Scheme().background);
+  WriteAt(kQuestionColumn, kTypeRow, question);
+  UseTextColors();
+  WriteAt(kAnswerColumn, kTypeRow, std::string_view(&answer, 1));
+}
+
+// Name, values and question of the factor as they now stand.
+void ShowFactor(const Factor& factor) {
+  SetColors(kYellow, Scheme().background);
+  Text<26> name;
+  Assign(factor.name.view(), name);
+  PadRight(name, 25);
+  WriteAt(27, 8, name.view());
+  ClearRegion(kValueColumn, kMaximumRow, kValueColumn + 10, kOptimalRow);
+  const FactorType type = factor.type;
+  if (IsNumberType(type)) {
+    UseTextColors();
+    if (factor.limited != 0) {
+      WriteRealAt(kValueColumn, kMaximumRow, 1, kValueWidth, factor.maxLimit);
+      WriteRealAt(kValueColumn, kMinimumRow, 1, kValueWidth, factor.minLimit);
+    }
+    // Not a limit: it counts whether or not the limits do.
+    if (type == FactorType::OV)
+      WriteRealAt(kValueColumn, kOptimalRow, 1, kValueWidth, factor.optimalValue);
+    WriteAt(kQuestionColumn, kTypeRow, kNoQuestion);
+  } else if (IsScaleType(type)) {
+    const bool highBest = type == FactorType::S1Hi || type == FactorType::S2Hi;
+    ShowQuestion("High Value Best?", highBest ? 'Y' : 'N');
+  } else if (type == FactorType::YN) {
+    ShowQuestion("Elimination Rule", factor.minLimit == 0.0f ? 'N' : 'Y');
+  } else if (type == FactorType::NY) {
+    ShowQuestion("Elimination Rule", factor.maxLimit == 0.0f ? 'Y' : 'N');
+  } else {
+    UseTextColors();
+    WriteAt(kQuestionColumn, kTypeRow, kNoQuestion);
+  }
+  UseTextColors();
+  WriteFactorTypeCode(kTypeColumn, kTypeRow, type);
+}
+
+float& ValueOf(Factor& factor, int field) {
+  if (field == kMaximumField) return factor.maxLimit;
+  if (field == kMinimumField) return factor.minLimit;
+  return factor.optimalValue;
+}
+
+int FieldCount(FactorType type) {
+  if (type == FactorType::HV || type == FactorType::LV) return 4;
+  if (type == FactorType::OV) return 5;
+  return 2;
+}
+
+bool HasQuestion(FactorType type) { return IsScaleType(type) || IsYesNoType(type); }
+
+// A number text as the user sees it: the field removes blanks from its text.
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// A click on the legend picks that type.
+void PickFromLegend(Factor& factor, int column, int row) {
+  const bool right = column >= kLegendSecondColumn;
+  auto pick = [&](FactorType type, float maximum, float minimum) {
+    factor.type = type;
+    factor.maxLimit = maximum;
+    factor.minLimit = minimum;
+  };
+  switch (row - kLegendRow) {
+    case 0: pick(right ? FactorType::LV : FactorType::HV, 100.0f, 0.0f); break;
+    case 1:
+      if (right) {
+        pick(FactorType::YN, 1.0f, 0.0f);
+      } else {
+        pick(FactorType::OV, 100.0f, 0.0f);
+        factor.optimalValue = 50.0f;
+      }
+      break;
+    case 2:
+      if (right)
+        pick(FactorType::NY, 1.0f, 0.0f);
+      else
+        factor.type = FactorType::S1Hi;
+      break;
+    case 3: factor.type = FactorType::S1Lo; break;
+    case 4: factor.type = FactorType::S2Hi; break;
+    case 5: factor.type = FactorType::S2Lo; break;
+    default: break;
+  }
+}
+
+// What a click that ended a field stands for; 0 when it only moves back to
+// the type field (a legend click has then picked its type).
+std::uint8_t ClickMeaning(Factor& factor) {
+  const int column = Input().mouseColumn, row = Input().mouseRow;
+  if (row == 6 && column >= 69 && column <= 76) return key::kEsc;
+  if (row == 8 && column >= 20 && column <= 25) return key::kF7;
+  if (row == 8 && column >= 53 && column <= 58) return key::kF8;
+  if (row == kMenuBarRow) return column >= 71 ? key::kF1 : 3;
+  PickFromLegend(factor, column, row);
+  return 0;
+}
+
+class DetailsDialog {
+ public:
+  explicit DetailsDialog(Factor* factor) : factor_(factor) {}
+
+  std::uint8_t Run() {
+    std::uint8_t code = key::kEsc;
+    for (bool open = true; open;) {
+      ShowFactor(*factor_);
+      Assign("\x4B\x4D", Entry().exitScanCodes);  // Left and Right move between factors
+      code = RunField();
+      bool extended = Input().extended;
+      const bool clicked = Input().mouseClick;
+      if (clicked) {
+        code = ClickMeaning(*factor_);
+        extended = code != key::kEsc && code != 3;
+      }
+      ApplyTypeDefaults(*factor_);
+      open = Act(code, extended, clicked);
+      Assign("", Entry().exitScanCodes);
+    }
+    return code;
+  }
+
+ private:
+  // Runs the current field and stores what it holds; returns its key.
+  std::uint8_t RunField() {
+    Text<10> text;
+    char answer = answer_;
+    TypeTextOf(*factor_, text, answer);
+    answer_ = answer;
+    if (field_ == kQuestionField) Assign(std::string_view(&answer_, 1), text);
+    if (field_ >= kMaximumField) RealToText(ValueOf(*factor_, field_), 1, kValueWidth, text);
+    const Text<10> before = text;
+    Entry().startPosition = 0;
+    Entry().uppercase = field_ <= kQuestionField;
+    SetColors(kWhite, Scheme().background);
+    std::uint8_t code = key::kEnter;
+    if (field_ == kTypeField) {
+      do {
+        code = TextField(text, 2, kTypeColumn, kTypeRow);
+      } while (!IsValidTypeText(text.view()) && code != key::kEsc && !Input().mouseClick);
+      // Esc, or a click on an invalid text, puts back what was there.
+      if (code == key::kEsc || !IsValidTypeText(text.view())) text = before;
+    } else if (field_ == kQuestionField) {
+      if (HasQuestion(factor_->type)) {
+        code = TextField(text, 1, kAnswerColumn, kTypeRow);
+      } else {
+        Input().extended = false;
+        Input().mouseClick = false;
+      }
+    } else {
+      code = NumberField(text, kValueWidth, kValueColumn, kMaximumRow + field_ - kMaximumField);
+    }
+    Entry().uppercase = false;
+    // Only what the user changed is stored: a text left alone changes nothing
+    // (the type R, which has no type text, stays R; a limit keeps its digits
+    // beyond the one decimal shown).
+    if (field_ >= kMaximumField) {
+      if (WithoutBlanks(text.view()) != WithoutBlanks(before.view())) {
+        float value = 0.0f;
+        TextToReal(text.view(), value);
+        ValueOf(*factor_, field_) = value;
+        factor_->limited = 1;
+      }
+    } else if (text.view() != before.view()) {
+      if (field_ == kTypeField) {
+        ApplyTypeText(*factor_, text.view(), answer_);
+      } else {
+        answer_ = text.view().empty() ? ' ' : text.view()[0];
+        TypeTextOf(*factor_, text, answer);
+        ApplyTypeText(*factor_, text.view(), answer_);
+        factor_->limited = 1;
+      }
+    }
+    return code;
+  }
+
+  // FALSE when the dialog closes.
+  bool Act(std::uint8_t code, bool extended, bool clicked) {
+    const int count = FieldCount(factor_->type);
+    if (extended) {
+      switch (code) {
+        case key::kLeft:
+        case key::kF7:
+          factor_ = PreviousFactor(factor_);
+          field_ = kTypeField;
+          return true;
+        case key::kRight:
+        case key::kF8:
+          factor_ = NextFactor(factor_);
+          field_ = kTypeField;
+          return true;
+        case key::kF1: ShowHelpBox(3); return true;
+        case key::kF10:
+        case key::kF3: return false;
+        default: break;
+      }
+    } else if (code == key::kEsc || (clicked && code == 3)) {
+      return false;
+    }
+    if (clicked)
+      field_ = kTypeField;
+    else if (extended && code == key::kUp)
+      field_ = (field_ + count - 1) % count;
+    else
+      field_ = (field_ + 1) % count;
+    return true;
+  }
+
+  Factor* factor_;
+  int field_ = kTypeField;
+  char answer_ = ' ';
+};
+
+}  // namespace
+
+std::uint8_t FactorDetailsDialog(Factor* factor) {
+  if (factor == nullptr) return key::kEsc;
+  SaveScreen();
+  ShowPrompt(60);
+  std::uint8_t foreground = 0, background = 0;
+  GetColors(foreground, background);
+  DrawDialog();
+  DetailsDialog dialog(factor);
+  const std::uint8_t code = dialog.Run();
+  SetColors(foreground, background);
+  RestoreScreen();
+  return code;
+}
+
+}  // namespace pn
