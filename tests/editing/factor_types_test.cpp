@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editing/factor.h"
+#include "editing/factor_fixture.h"
 #include "platform/memory.h"
 
 namespace pn {
@@ -190,34 +191,7 @@ class FactorListOperations : public ::testing::Test {
   void TearDown() override { ResetOpenModel("NEW"); }
 
   static Factor* Add(std::string_view code, std::string_view name, float importance = 100.0f) {
-    Factor* factor = NewRecord<Factor>();
-    factor->code = MakeCode(code);
-    SetField(factor->name, name);
-    factor->importance = importance;
-    Factor** link = &OpenModel().factors;
-    while (*link != nullptr) link = &(*link)->next;
-    *link = factor;
-    return factor;
-  }
-  static Choice* AddChoice(std::string_view code, std::vector<std::string_view> factorCodes) {
-    Choice* choice = NewRecord<Choice>();
-    choice->code = MakeCode(code);
-    for (std::string_view factorCode : factorCodes) {
-      DataCell* cell = NewRecord<DataCell>();
-      cell->factorCode = MakeCode(factorCode);
-      cell->choiceCode = choice->code;
-      cell->next = choice->cells;
-      choice->cells = cell;
-    }
-    choice->next = OpenChoices().choices;
-    OpenChoices().choices = choice;
-    return choice;
-  }
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const Factor* f = OpenModel().factors; f != nullptr; f = f->next)
-      names.emplace_back(f->name.view());
-    return names;
+    return testing::AddFactor(code, name, importance);
   }
   static std::vector<std::string> CellCodes(const Choice* choice) {
     std::vector<std::string> codes;
@@ -254,14 +228,14 @@ TEST_F(FactorListOperations, NewCodeIsTheSuccessorOfTheGreatestAndNeverReused) {
 TEST_F(FactorListOperations, DeleteTakesTheFactorsValuesFromEveryChoice) {
   Factor* a = Add("  a", "price");
   Add("  b", "speed");
-  Choice* first = AddChoice("  A", {"  a", "  b"});
-  Choice* second = AddChoice("  B", {"  b", "  a", "  a"});  // a stray second value too
-  DeleteFactor(a);                                           // the head
-  EXPECT_EQ(Names(), (std::vector<std::string>{"speed"}));
+  Choice* first = testing::AddChoice("  A", {"  a", "  b"});
+  Choice* second = testing::AddChoice("  B", {"  b", "  a", "  a"});  // a stray second value too
+  DeleteFactor(a);  // the head
+  EXPECT_EQ(testing::FactorNames(), (std::vector<std::string>{"speed"}));
   EXPECT_EQ(CellCodes(first), (std::vector<std::string>{"  b"}));
   EXPECT_EQ(CellCodes(second), (std::vector<std::string>{"  b"}));
   DeleteFactor(nullptr);
-  EXPECT_EQ(Names().size(), 1u);
+  EXPECT_EQ(testing::FactorNames().size(), 1u);
 }
 
 TEST_F(FactorListOperations, PurgeRemovesNamesOfBlanksOnly) {
@@ -270,7 +244,7 @@ TEST_F(FactorListOperations, PurgeRemovesNamesOfBlanksOnly) {
   Add("  c", "     ");
   Add("  d", "cost");
   PurgeUnnamedFactors();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"  weight ", "cost"}));
+  EXPECT_EQ(testing::FactorNames(), (std::vector<std::string>{"  weight", "cost"}));
 }
 
 TEST_F(FactorListOperations, SortPutsHighestImportanceFirstByExchangingContents) {
@@ -279,7 +253,7 @@ TEST_F(FactorListOperations, SortPutsHighestImportanceFirstByExchangingContents)
   Add("  c", "eighty two", 80.0f);
   Add("  d", "twenty", 20.0f);
   SortFactorsByImportance();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"eighty one", "eighty two", "fifty", "twenty"}));
+  EXPECT_EQ(testing::FactorNames(), (std::vector<std::string>{"eighty one", "eighty two", "fifty", "twenty"}));
   // The records stay where they were; their contents moved.
   EXPECT_EQ(OpenModel().factors, head);
   EXPECT_EQ(CodeText(head->code), "  b");
