@@ -7,6 +7,7 @@
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
+#include "shell/screen_protocol.h"
 #include "ui/colors.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
@@ -378,8 +379,7 @@ class FactorList {
     box_.insertWhenEmpty = true;
     box_.editable = true;
     SetListProcs(
-        box_, DrawFactorRows,
-        [this](ListBox&, int column, int row) { return RowKey(column, row); },
+        box_, DrawFactorRows, [this](ListBox&, int column, int row) { return RowKey(column, row); },
         [this](ListBox&, int column, int row, int, int, bool newRow, const DrawProc&) {
           return RowEdit(column, row, newRow);
         });
@@ -393,10 +393,10 @@ class FactorList {
       SetHighlightSpans(box_, kImportanceColumn, 0, 0, 0);
     } else if (cursorInName) {
       SetHighlightSpans(box_, kNameColumn, kNameWidth, 0, 0);
-      ShowPrompt(66);
+      ShowPrompt(prompt::kFactors);
     } else {
       SetHighlightSpans(box_, kImportanceColumn, kImportanceWidth, 0, 0);
-      ShowPrompt(59);
+      ShowPrompt(prompt::kFactorImportance);
     }
   }
 
@@ -476,7 +476,7 @@ class FactorList {
   static Action KeyAction(std::uint8_t& code) {
     if (Input().extended) {
       switch (code) {
-        case key::kF10: code = 4; return Action::End;
+        case key::kF10: code = screen_result::kComplete; return Action::End;
         case key::kF3:
         case key::kF5: return Action::End;
         case key::kF1: return Action::Help;
@@ -507,11 +507,11 @@ class FactorList {
     auto within = [&](int first, int last) { return column >= first && column <= last; };
     if (row == kMenuBarRow) {
       if (column >= 71) return Action::Help;
-      code = 3;
+      code = screen_result::kMenuBarClick;
       return Action::End;
     }
     if (ClickedCompleteButton()) {
-      code = 4;
+      code = screen_result::kComplete;
       return Action::End;
     }
     if (row == 7 && within(58, 61)) return Action::Sort;
@@ -541,10 +541,10 @@ class FactorList {
   bool Act(Action action, std::uint8_t code, std::uint8_t& result) {
     switch (action) {
       case Action::End: result = code; return false;
-      case Action::Help: ShowHelpBox(4); break;
+      case Action::Help: ShowHelpBox(help_topic::kFactorList); break;
       case Action::Details:
-        if (current_ != nullptr && FactorDetailsDialog(current_) == 3) {
-          result = 3;
+        if (current_ != nullptr && FactorDetailsDialog(current_) == screen_result::kMenuBarClick) {
+          result = screen_result::kMenuBarClick;
           return false;
         }
         break;
@@ -557,7 +557,8 @@ class FactorList {
       case Action::Sort: rebuild_ = true; break;
       case Action::SwitchColumn: cursorInName = !cursorInName; break;
       case Action::Raise:
-        if (current_ != nullptr) current_->importance = std::min(current_->importance + 1.0f, 100.0f);
+        if (current_ != nullptr)
+          current_->importance = std::min(current_->importance + 1.0f, 100.0f);
         break;
       case Action::Lower:
         if (current_ != nullptr) current_->importance = std::max(current_->importance - 1.0f, 0.0f);

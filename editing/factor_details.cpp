@@ -6,6 +6,7 @@
 #include "editing/factor.h"
 #include "shell/frame.h"
 #include "shell/menus.h"
+#include "shell/screen_protocol.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -35,7 +36,8 @@ constexpr std::string_view kScale2 = " - Scale 2 (na, Very Poor, Poor, Fair, Goo
 void ShowTypeLegend(int r) {
   WriteAt(7, r, "HV  - High Value Best                         LV  - Low Value Best");
   WriteAt(7, r + 1, "OV  - Optimal Value Best                      YN  - Yes/No - Yes Best");
-  WriteAt(7, r + 2, std::string("S1\x18") + std::string(kScale1) + "Hi is best   NY  - No/Yes - No Best");
+  WriteAt(7, r + 2,
+          std::string("S1\x18") + std::string(kScale1) + "Hi is best   NY  - No/Yes - No Best");
   WriteAt(7, r + 3, std::string("S1\x19") + std::string(kScale1) + "Lo is best");
   WriteAt(7, r + 4, std::string("S2\x18") + std::string(kScale2));
   WriteAt(7, r + 5, std::string("S2\x19") + std::string(kScale2));
@@ -43,7 +45,8 @@ void ShowTypeLegend(int r) {
   WriteFactorTypeCode(7, r, FactorType::HV);
   WriteFactorTypeCode(kLegendSecondColumn, r, FactorType::LV);
   WriteFactorTypeCode(7, r + 1, FactorType::OV);
-  const FactorType scales[] = {FactorType::S1Hi, FactorType::S1Lo, FactorType::S2Hi, FactorType::S2Lo};
+  const FactorType scales[] = {FactorType::S1Hi, FactorType::S1Lo, FactorType::S2Hi,
+                               FactorType::S2Lo};
   for (int i = 0; i < 4; ++i) WriteFactorTypeCode(7, r + 2 + i, scales[i]);
   WriteAt(kLegendSecondColumn, r + 1, "Y");
   WriteAt(kLegendSecondColumn, r + 2, "N");
@@ -154,10 +157,8 @@ void PickFromLegend(Factor& factor, int column, int row) {
       }
       break;
     case 2:
-      if (right)
-        pick(FactorType::NY, 1.0f, 0.0f);
-      else
-        factor.type = FactorType::S1Hi;
+      if (right) pick(FactorType::NY, 1.0f, 0.0f);
+      else factor.type = FactorType::S1Hi;
       break;
     case 3: factor.type = FactorType::S1Lo; break;
     case 4: factor.type = FactorType::S2Hi; break;
@@ -173,7 +174,7 @@ std::uint8_t ClickMeaning(Factor& factor) {
   if (row == 6 && column >= 69 && column <= 76) return key::kEsc;
   if (row == 8 && column >= 20 && column <= 25) return key::kF7;
   if (row == 8 && column >= 53 && column <= 58) return key::kF8;
-  if (row == kMenuBarRow) return column >= 71 ? key::kF1 : 3;
+  if (row == kMenuBarRow) return column >= 71 ? key::kF1 : screen_result::kMenuBarClick;
   PickFromLegend(factor, column, row);
   return 0;
 }
@@ -192,7 +193,7 @@ class DetailsDialog {
       const bool clicked = Input().mouseClick;
       if (clicked) {
         code = ClickMeaning(*factor_);
-        extended = code != key::kEsc && code != 3;
+        extended = code != key::kEsc && code != screen_result::kMenuBarClick;
       }
       ApplyTypeDefaults(*factor_);
       open = Act(code, extended, clicked);
@@ -270,20 +271,17 @@ class DetailsDialog {
           factor_ = NextFactor(factor_);
           field_ = kTypeField;
           return true;
-        case key::kF1: ShowHelpBox(3); return true;
+        case key::kF1: ShowHelpBox(help_topic::kFactorDetails); return true;
         case key::kF10:
         case key::kF3: return false;
         default: break;
       }
-    } else if (code == key::kEsc || (clicked && code == 3)) {
+    } else if (code == key::kEsc || (clicked && code == screen_result::kMenuBarClick)) {
       return false;
     }
-    if (clicked)
-      field_ = kTypeField;
-    else if (extended && code == key::kUp)
-      field_ = (field_ + count - 1) % count;
-    else
-      field_ = (field_ + 1) % count;
+    if (clicked) field_ = kTypeField;
+    else if (extended && code == key::kUp) field_ = (field_ + count - 1) % count;
+    else field_ = (field_ + 1) % count;
     return true;
   }
 
@@ -297,7 +295,7 @@ class DetailsDialog {
 std::uint8_t FactorDetailsDialog(Factor* factor) {
   if (factor == nullptr) return key::kEsc;
   SaveScreen();
-  ShowPrompt(60);
+  ShowPrompt(prompt::kFactorDetails);
   std::uint8_t foreground = 0, background = 0;
   GetColors(foreground, background);
   DrawDialog();

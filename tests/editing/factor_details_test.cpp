@@ -8,14 +8,14 @@
 #include "editing/factor.h"
 #include "editing/factor_fixture.h"
 #include "platform/memory_console.h"
+#include "shell/screen_protocol.h"
 
 namespace pn {
 namespace {
 
-using testing::AddFactor;
 using testing::AttributeLetters;
 
-constexpr std::uint8_t kEsc = 27, kEnter = 13;
+constexpr std::uint8_t kEsc = key::kEsc, kEnter = key::kEnter;
 
 class FactorDetailsTest : public testing::FactorScreenTest {
  protected:
@@ -40,7 +40,8 @@ TEST_F(FactorDetailsTest, DrawsLegendFieldsAndButtonsAndGivesTheScreenBack) {
         legendColours = AttributeLetters(c, 7, 11, 3) + AttributeLetters(c, 53, 11, 3) +
                         AttributeLetters(c, 53, 12, 3) + AttributeLetters(c, 53, 13, 3) +
                         AttributeLetters(c, 7, 16, 4);
-        frameCorner = std::to_string(c.Attribute(19, 7)) + "/" + std::to_string(c.Attribute(18, 18));
+        frameCorner =
+            std::to_string(c.Attribute(19, 7)) + "/" + std::to_string(c.Attribute(18, 18));
       })
       .Key(kEsc);
   EXPECT_EQ(FactorDetailsDialog(factor), kEsc);
@@ -54,9 +55,15 @@ TEST_F(FactorDetailsTest, DrawsLegendFieldsAndButtonsAndGivesTheScreenBack) {
   EXPECT_EQ(at(19, 8, 38), "\xB3\x11 PREV Price" + std::string(20, ' ') + " NEXT");
   EXPECT_EQ(at(58, 8, 1), "\x10");
   EXPECT_EQ(at(7, 11, 66), "HV  - High Value Best                         LV  - Low Value Best");
-  EXPECT_EQ(at(7, 13, 68), "S1\x18 - Scale 1 (na, Lo, Med, Hi)  Hi is best   NY  - No/Yes - No Best");
+  EXPECT_EQ(at(7, 13, 68),
+            "S1\x18 - Scale 1 (na, Lo, Med, Hi)  Hi is best   NY  - No/Yes - No Best");
   EXPECT_EQ(at(7, 16, 59), "S2\x19 - Scale 2 (na, Very Poor, Poor, Fair, Good, Very Good) ");
-  EXPECT_EQ(legendColours, "aaa" "aaa" "arr" "arr" "aaay");
+  EXPECT_EQ(legendColours,
+            "aaa"
+            "aaa"
+            "arr"
+            "arr"
+            "aaay");
   EXPECT_EQ(frameCorner, std::to_string(0x20) + "/" + std::to_string(0x2F));
   EXPECT_EQ(at(20, 19, 23), "Factor Type        HV  ");
   EXPECT_EQ(at(20, 20, 24), "Max Value Limit    900.0");
@@ -72,8 +79,8 @@ TEST_F(FactorDetailsTest, TypeTextsTypedIntoTheTypeField) {
     FactorType want;
   };
   const std::vector<Case> cases = {
-      {FactorType::HV, "s2", FactorType::S2Hi},  {FactorType::S1Lo, "s2", FactorType::S2Lo},
-      {FactorType::HV, "lv", FactorType::LV},    {FactorType::OV, "V ", FactorType::None},
+      {FactorType::HV, "s2", FactorType::S2Hi}, {FactorType::S1Lo, "s2", FactorType::S2Lo},
+      {FactorType::HV, "lv", FactorType::LV},   {FactorType::OV, "V ", FactorType::None},
       {FactorType::HV, "hllv", FactorType::LV},  // HL is no type: the field runs again
       {FactorType::S2Hi, "yn", FactorType::YN},  // Y from S2Hi: the rule eliminates a No
   };
@@ -187,7 +194,7 @@ TEST_F(FactorDetailsTest, ZeroLimitsMakeANumberFactorUnlimitedAndAChangeLimitsIt
 
 TEST_F(FactorDetailsTest, UpFromMaxReachesTheSkippedQuestionRowAndComesBackToMax) {
   Factor* factor = AddFactor("  a", "Price", 50.0f, FactorType::LV);
-  Script().Key(kEnter).Key(72, true).Text("7").Key(kEnter).Key(kEsc);
+  Script().Key(kEnter).Key(key::kUp, true).Text("7").Key(kEnter).Key(kEsc);
   FactorDetailsDialog(factor);
   EXPECT_EQ(factor->maxLimit, 7.0f);
   EXPECT_EQ(factor->limited, 1);
@@ -218,19 +225,20 @@ TEST_F(FactorDetailsTest, PrevNextAndLeftRightMoveBetweenFactorsWithoutWrapping)
   Script()
       .Click(22, 8)  // PREV on the first
       .Then(name)
-      .Key(66, true)  // F8
+      .Key(key::kF8, true)  // F8
       .Then(name)
       .Click(55, 8)  // NEXT on the last
       .Then(name)
-      .Key(75, true)  // Left
+      .Key(key::kLeft, true)  // Left
       .Then(name)
-      .Key(77, true)  // Right
+      .Key(key::kRight, true)  // Right
       .Then(name)
-      .Key(65, true)  // F7
+      .Key(key::kF7, true)  // F7
       .Then(name)
       .Key(kEsc);
   FactorDetailsDialog(first);
-  EXPECT_EQ(names, (std::vector<std::string>{"Price", "Speed", "Speed", "Price", "Speed", "Price"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Price", "Speed", "Speed", "Price", "Speed", "Price"}));
 }
 
 TEST_F(FactorDetailsTest, LegendClicksPickATypeWithItsLimits) {
@@ -286,11 +294,11 @@ TEST_F(FactorDetailsTest, KeysAndClicksThatCloseIt) {
   };
   const std::vector<Case> cases = {
       {"Esc", [](MemoryConsole& c) { c.Key(kEsc); }, kEsc},
-      {"F10", [](MemoryConsole& c) { c.Key(68, true); }, 68},
-      {"F3", [](MemoryConsole& c) { c.Key(61, true); }, 61},
+      {"F10", [](MemoryConsole& c) { c.Key(key::kF10, true); }, key::kF10},
+      {"F3", [](MemoryConsole& c) { c.Key(key::kF3, true); }, key::kF3},
       {"COMPLETE", [](MemoryConsole& c) { c.Click(75, 6); }, kEsc},
-      {"menu bar", [](MemoryConsole& c) { c.Click(40, 3); }, 3},
-      {"F10 in a limit", [](MemoryConsole& c) { c.Key(kEnter).Key(68, true); }, 68},
+      {"menu bar", [](MemoryConsole& c) { c.Click(40, 3); }, screen_result::kMenuBarClick},
+      {"F10 in a limit", [](MemoryConsole& c) { c.Key(kEnter).Key(key::kF10, true); }, key::kF10},
   };
   Factor* factor = AddFactor("  a", "Price", 50.0f);
   for (const Case& k : cases) {

@@ -11,17 +11,15 @@
 #include "platform/memory.h"
 #include "platform/memory_console.h"
 #include "shell/hot_keys.h"
+#include "shell/screen_protocol.h"
 #include "ui/input.h"
 
 namespace pn {
 namespace {
 
-using testing::AddFactor;
-using testing::AddChoice;
 using testing::AttributeLetters;
-using testing::FactorNames;
 
-constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEsc = key::kEsc;
 
 class FactorListTest : public testing::FactorScreenTest {
  protected:
@@ -58,8 +56,10 @@ TEST_F(FactorListTest, FrameHeadingsAndMarks) {
   EXPECT_EQ(c.TextAt(74, 9, 3), "\xC2\xC4\xBF");
   EXPECT_EQ(c.TextAt(75, 10, 1), "\x1E");
   EXPECT_EQ(c.TextAt(5, 23, 1), "\xC0");
-  for (auto [column, row, text] : {std::tuple{7, 7, "List important"}, {7, 8, "judgement factors"},
-                                   {37, 7, "Set relative"}, {37, 8, "importance (1-100)"}}) {
+  for (auto [column, row, text] : {std::tuple{7, 7, "List important"},
+                                   {7, 8, "judgement factors"},
+                                   {37, 7, "Set relative"},
+                                   {37, 8, "importance (1-100)"}}) {
     EXPECT_EQ(c.TextAt(column, row, static_cast<int>(std::string(text).size())), text);
     EXPECT_EQ(c.Foreground(column, row), kYellow);
     EXPECT_EQ(c.Background(column, row), kGreen);
@@ -72,12 +72,14 @@ TEST_F(FactorListTest, RowShowsCodeNameImportanceBarAndType) {
   AddFactor("  c", "Size", 3.0f);  // below 100/26: one cell
   AddFactor("  d", "Colour", 0.0f, FactorType::NY);
   std::vector<std::string> texts, shown;
-  Script().Then([&](const MemoryConsole& c) {
-    for (int row = 11; row <= 13; ++row) {
-      texts.push_back(c.TextAt(7, row, 67));
-      shown.push_back(AttributeLetters(c, 7, row, 67));
-    }
-  }).Key(kEsc);
+  Script()
+      .Then([&](const MemoryConsole& c) {
+        for (int row = 11; row <= 13; ++row) {
+          texts.push_back(c.TextAt(7, row, 67));
+          shown.push_back(AttributeLetters(c, 7, row, 67));
+        }
+      })
+      .Key(kEsc);
   RunList();
   // Columns 7 to 73: code, blank, name (25), a blank of the panel, number (3),
   // a blank, "-", 27 bar cells, "+", a blank, type code.
@@ -105,11 +107,11 @@ TEST_F(FactorListTest, TypingIntoAnEmptyModelAppendsFactorsUntilAnEmptyName) {
   std::string cursorRow;
   Script()
       .Text("Price")
-      .Key(13)
+      .Key(key::kEnter)
       .Text("Speed")
-      .Key(13)
+      .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) { cursorRow = c.TextAt(7, 12, 4); })
-      .Key(13)  // an empty name: no third factor, the screen stays
+      .Key(key::kEnter)  // an empty name: no third factor, the screen stays
       .Key(kEsc);
   EXPECT_EQ(RunList(), kEsc);
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Speed"}));
@@ -124,14 +126,14 @@ TEST_F(FactorListTest, TypingIntoAnEmptyModelAppendsFactorsUntilAnEmptyName) {
 
 TEST_F(FactorListTest, EscInANewNameDiscardsItAndEndsTheScreen) {
   AddFactor("  a", "Price", 100.0f);
-  Script().Key(62, true).Text("Spe").Key(kEsc);
+  Script().Key(key::kF4, true).Text("Spe").Key(kEsc);
   EXPECT_EQ(RunList(), kEsc);
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price"}));
 }
 
 TEST_F(FactorListTest, PlusOrMinusInANameEndsItAndAdjustsThatFactor) {
   Factor* existing = AddFactor("  a", "", 50.0f);
-  Script().Text("Pri+").Key(62, true).Text("Cost-").Key(kEsc);
+  Script().Text("Pri+").Key(key::kF4, true).Text("Cost-").Key(kEsc);
   RunList();
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Pri", "Cost"}));
   EXPECT_EQ(existing->importance, 51.0f);
@@ -143,9 +145,9 @@ TEST_F(FactorListTest, ImportanceColumnTakesThreeDigitsAndClampsThem) {
   AddFactor("  b", "Speed", 100.0f);
   std::string newRowCode;
   Script()
-      .Key(9)            // to the importance column
-      .Text("250")       // full: on to the next factor
-      .Text("040")       // the last: a new factor starts below
+      .Key(key::kTab)  // to the importance column
+      .Text("250")     // full: on to the next factor
+      .Text("040")     // the last: a new factor starts below
       .Then([&](const MemoryConsole& c) { newRowCode = c.TextAt(7, 12, 3); })
       .Key(kEsc);
   RunList();
@@ -167,7 +169,7 @@ TEST_F(FactorListTest, PlusAndMinusStopAtTheEndsOfTheScale) {
     ResetOpenModel("NEW");
     Factor* factor = AddFactor("  a", "Price", c.importance);
     // In the importance column the field's text goes back as it was shown.
-    Script().Key(9).Text(c.keys).Key(kEsc);
+    Script().Key(key::kTab).Text(c.keys).Key(kEsc);
     RunList();
     EXPECT_EQ(factor->importance, c.want) << c.importance << " " << c.keys;
   }
@@ -176,10 +178,7 @@ TEST_F(FactorListTest, PlusAndMinusStopAtTheEndsOfTheScale) {
 TEST_F(FactorListTest, ClickOnTheBarSetsImportanceByColumn) {
   Factor* factor = AddFactor("  a", "Price", 50.0f);
   std::string bar;
-  Script()
-      .Click(43, 10)
-      .Then([&](const MemoryConsole& c) { bar = c.TextAt(37, 10, 6); })
-      .Key(kEsc);
+  Script().Click(43, 10).Then([&](const MemoryConsole& c) { bar = c.TextAt(37, 10, 6); }).Key(kEsc);
   RunList();
   EXPECT_FLOAT_EQ(factor->importance, 100.0f / 26.0f);
   EXPECT_EQ(bar, "  4 -\xB0");
@@ -202,7 +201,7 @@ TEST_F(FactorListTest, ClicksOnMinusPlusTypeAndColumns) {
       .Click(72, 10)  // type column: HV to LV
       .Click(38, 10)  // importance column
       .Text("7")
-      .Key(13)  // on the last factor: a new one starts
+      .Key(key::kEnter)  // on the last factor: a new one starts
       .Key(kEsc);
   RunList();
   EXPECT_EQ(factor->importance, 7.0f);
@@ -212,8 +211,7 @@ TEST_F(FactorListTest, ClicksOnMinusPlusTypeAndColumns) {
 
 TEST_F(FactorListTest, SortOrdersByImportanceOnF9SAndTheSortButton) {
   for (const auto& sort : std::vector<std::function<void(MemoryConsole&)>>{
-           [](MemoryConsole& c) { c.Key(67, true); },
-           [](MemoryConsole& c) { c.Key('s'); },
+           [](MemoryConsole& c) { c.Key(key::kF9, true); }, [](MemoryConsole& c) { c.Key('s'); },
            [](MemoryConsole& c) { c.Click(59, 7); }}) {
     ResetOpenModel("NEW");
     AddFactor("  a", "fifty", 50.0f);
@@ -225,14 +223,14 @@ TEST_F(FactorListTest, SortOrdersByImportanceOnF9SAndTheSortButton) {
       for (int row = 10; row <= 13; ++row) shown.push_back(c.TextAt(11, row, 10));
     };
     // Sorted on entry; the first one lowered to 10 keeps its row until the sort.
-    Script().Then(firstRows).Key(9).Text("010").Then(firstRows);
+    Script().Then(firstRows).Key(key::kTab).Text("010").Then(firstRows);
     sort(Script());
     Script().Then(firstRows).Key(kEsc);
     RunList();
-    EXPECT_EQ(shown, (std::vector<std::string>{"eighty one", "eighty two", "fifty     ",
-                                               "twenty    ", "eighty one", "eighty two",
-                                               "fifty     ", "twenty    ", "eighty two",
-                                               "fifty     ", "twenty    ", "eighty one"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"eighty one", "eighty two", "fifty     ", "twenty    ",
+                                        "eighty one", "eighty two", "fifty     ", "twenty    ",
+                                        "eighty two", "fifty     ", "twenty    ", "eighty one"}));
   }
 }
 
@@ -241,7 +239,13 @@ TEST_F(FactorListTest, DeleteRemovesTheFactorAndItsValuesAndTheNextCodeStillGrow
   AddFactor("  b", "Speed", 80.0f);
   AddFactor("  c", "Size", 70.0f);
   Choice* choice = AddChoice("  A", {"  a", "  b", "  c"});
-  Script().Key(80, true).Key(64, true).Key(62, true).Text("Colour").Key(13).Key(kEsc);
+  Script()
+      .Key(key::kDown, true)
+      .Key(key::kF6, true)
+      .Key(key::kF4, true)
+      .Text("Colour")
+      .Key(key::kEnter)
+      .Key(kEsc);
   RunList();
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Size", "Colour"}));
   EXPECT_EQ(Code(Nth(2)), "  d");
@@ -253,7 +257,12 @@ TEST_F(FactorListTest, DeleteRemovesTheFactorAndItsValuesAndTheNextCodeStillGrow
   EXPECT_EQ(cells, 2);
 
   // Deleting the greatest code lets it come back: no greater one exists.
-  Script().Key(64, true).Key(62, true).Text("Weight").Key(13).Key(kEsc);  // d is first now
+  Script()
+      .Key(key::kF6, true)
+      .Key(key::kF4, true)
+      .Text("Weight")
+      .Key(key::kEnter)
+      .Key(kEsc);  // d is first now
   RunList();
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Size", "Weight"}));
   EXPECT_EQ(Code(Nth(2)), "  d");
@@ -262,7 +271,7 @@ TEST_F(FactorListTest, DeleteRemovesTheFactorAndItsValuesAndTheNextCodeStillGrow
 TEST_F(FactorListTest, TypeCycleOnTheLetterF) {
   Factor* factor = AddFactor("  a", "Price", 50.0f, FactorType::NY);
   factor->limited = 1;
-  Script().Key(9).Key('f').Key('F').Key(kEsc);
+  Script().Key(key::kTab).Key('f').Key('F').Key(kEsc);
   RunList();
   EXPECT_EQ(factor->type, FactorType::LV);
   EXPECT_EQ(factor->limited, 0);
@@ -276,13 +285,13 @@ TEST_F(FactorListTest, TypeCycleOnTheLetterF) {
 TEST_F(FactorListTest, NoNewFactorWithoutMemoryOrAfterZzz) {
   {
     ScopedMemoryBudget budget(sizeof(Factor) - 1);
-    Script().Text("Price").Key(13).Key(kEsc);
+    Script().Text("Price").Key(key::kEnter).Key(kEsc);
     RunList();
   }
   EXPECT_TRUE(FactorNames().empty());
 
   AddFactor("zzz", "Last", 50.0f);
-  Script().Key(62, true).Text("x").Key(kEsc);
+  Script().Key(key::kF4, true).Text("x").Key(kEsc);
   RunList();
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"xLast"}));  // the x went to the row
 }
@@ -290,18 +299,21 @@ TEST_F(FactorListTest, NoNewFactorWithoutMemoryOrAfterZzz) {
 TEST_F(FactorListTest, BlankNamesArePurgedOnTheWayOut) {
   AddFactor("  a", "   ", 50.0f);
   AddFactor("  b", "Price", 40.0f);
-  Script().Key(62, true).Key(80, true).Key(kEsc);  // a new factor left blank with Down
+  Script()
+      .Key(key::kF4, true)
+      .Key(key::kDown, true)
+      .Key(kEsc);  // a new factor left blank with Down
   RunList();
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price"}));
 }
 
 TEST_F(FactorListTest, WithoutFactorsTheFactorKeysDoNothing) {
   Script()
-      .Key(13)  // the first new row left empty
-      .Key(64, true)
+      .Key(key::kEnter)  // the first new row left empty
+      .Key(key::kF6, true)
       .Key('+')
       .Key('-')
-      .Key(60, true)
+      .Key(key::kF2, true)
       .Click(20, 12)
       .Click(9, 10)
       .Click(60, 10)
@@ -317,12 +329,12 @@ TEST_F(FactorListTest, KeysAndClicksThatEndTheScreen) {
     std::uint8_t result;
   };
   const std::vector<Case> cases = {
-      {"F10", [](MemoryConsole& c) { c.Key(68, true); }, 4},
-      {"F3", [](MemoryConsole& c) { c.Key(61, true); }, 61},
-      {"F5", [](MemoryConsole& c) { c.Key(63, true); }, 63},
-      {"COMPLETE", [](MemoryConsole& c) { c.Click(72, 6); }, 4},
-      {"menu bar", [](MemoryConsole& c) { c.Click(12, 3); }, 3},
-      {"Alt+F", [](MemoryConsole& c) { c.Key(33, true); }, 33},
+      {"F10", [](MemoryConsole& c) { c.Key(key::kF10, true); }, screen_result::kComplete},
+      {"F3", [](MemoryConsole& c) { c.Key(key::kF3, true); }, key::kF3},
+      {"F5", [](MemoryConsole& c) { c.Key(key::kF5, true); }, key::kF5},
+      {"COMPLETE", [](MemoryConsole& c) { c.Click(72, 6); }, screen_result::kComplete},
+      {"menu bar", [](MemoryConsole& c) { c.Click(12, 3); }, screen_result::kMenuBarClick},
+      {"Alt+F", [](MemoryConsole& c) { c.Key(AltScanCode('F'), true); }, AltScanCode('F')},
   };
   for (const Case& k : cases) {
     ResetOpenModel("NEW");
@@ -342,8 +354,8 @@ TEST_F(FactorListTest, DetailsOpenFromF2TheCodeTheButtonAndTheShell) {
   std::vector<std::string> names;
   auto seen = [&](const MemoryConsole& c) { names.push_back(c.TextAt(27, 8, 5)); };
   Script()
-      .Key(80, true)
-      .Key(60, true)
+      .Key(key::kDown, true)
+      .Key(key::kF2, true)
       .Then(seen)
       .Key(kEsc)
       .Click(8, 10)
@@ -361,8 +373,8 @@ TEST_F(FactorListTest, DetailsOpenFromF2TheCodeTheButtonAndTheShell) {
 
 TEST_F(FactorListTest, AMenuBarClickInTheDetailsEndsTheList) {
   AddFactor("  a", "Price", 90.0f);
-  Script().Key(60, true).Click(20, 3);
-  EXPECT_EQ(RunList(), 3);
+  Script().Key(key::kF2, true).Click(20, 3);
+  EXPECT_EQ(RunList(), screen_result::kMenuBarClick);
 }
 
 }  // namespace

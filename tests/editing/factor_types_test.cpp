@@ -185,13 +185,10 @@ TEST(FactorCodes, CountInBaseTwentySixFromTheRight) {
   EXPECT_FALSE(IncrementCode(lastChoice, 'A'));
 }
 
-class FactorListOperations : public ::testing::Test {
+class FactorListOperations : public testing::FactorScreenTest {
  protected:
-  void SetUp() override { ResetOpenModel("NEW"); }
-  void TearDown() override { ResetOpenModel("NEW"); }
-
   static Factor* Add(std::string_view code, std::string_view name, float importance = 100.0f) {
-    return testing::AddFactor(code, name, importance);
+    return AddFactor(code, name, importance);
   }
   static std::vector<std::string> CellCodes(const Choice* choice) {
     std::vector<std::string> codes;
@@ -228,14 +225,14 @@ TEST_F(FactorListOperations, NewCodeIsTheSuccessorOfTheGreatestAndNeverReused) {
 TEST_F(FactorListOperations, DeleteTakesTheFactorsValuesFromEveryChoice) {
   Factor* a = Add("  a", "price");
   Add("  b", "speed");
-  Choice* first = testing::AddChoice("  A", {"  a", "  b"});
-  Choice* second = testing::AddChoice("  B", {"  b", "  a", "  a"});  // a stray second value too
-  DeleteFactor(a);  // the head
-  EXPECT_EQ(testing::FactorNames(), (std::vector<std::string>{"speed"}));
+  Choice* first = AddChoice("  A", {"  a", "  b"});
+  Choice* second = AddChoice("  B", {"  b", "  a", "  a"});  // a stray second value too
+  DeleteFactor(a);                                           // the head
+  EXPECT_EQ(FactorNames(), (std::vector<std::string>{"speed"}));
   EXPECT_EQ(CellCodes(first), (std::vector<std::string>{"  b"}));
   EXPECT_EQ(CellCodes(second), (std::vector<std::string>{"  b"}));
   DeleteFactor(nullptr);
-  EXPECT_EQ(testing::FactorNames().size(), 1u);
+  EXPECT_EQ(FactorNames().size(), 1u);
 }
 
 TEST_F(FactorListOperations, PurgeRemovesNamesOfBlanksOnly) {
@@ -244,7 +241,7 @@ TEST_F(FactorListOperations, PurgeRemovesNamesOfBlanksOnly) {
   Add("  c", "     ");
   Add("  d", "cost");
   PurgeUnnamedFactors();
-  EXPECT_EQ(testing::FactorNames(), (std::vector<std::string>{"  weight", "cost"}));
+  EXPECT_EQ(FactorNames(), (std::vector<std::string>{"  weight", "cost"}));
 }
 
 TEST_F(FactorListOperations, SortPutsHighestImportanceFirstByExchangingContents) {
@@ -253,7 +250,8 @@ TEST_F(FactorListOperations, SortPutsHighestImportanceFirstByExchangingContents)
   Add("  c", "eighty two", 80.0f);
   Add("  d", "twenty", 20.0f);
   SortFactorsByImportance();
-  EXPECT_EQ(testing::FactorNames(), (std::vector<std::string>{"eighty one", "eighty two", "fifty", "twenty"}));
+  EXPECT_EQ(FactorNames(),
+            (std::vector<std::string>{"eighty one", "eighty two", "fifty", "twenty"}));
   // The records stay where they were; their contents moved.
   EXPECT_EQ(OpenModel().factors, head);
   EXPECT_EQ(CodeText(head->code), "  b");
