@@ -1,6 +1,7 @@
 #include "model/model.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -114,22 +115,50 @@ std::string modelFile;
 // The image of the open model as it was made new, loaded or saved.
 std::vector<std::uint8_t> unchangedImage;
 
-// The open model's file image without the working ranges an evaluation leaves
-// in unlimited factors.
+// What a change is measured on: the open model's blocks with every text cut at
+// its trailing blanks (entry fields pad what they edit) and without the working
+// ranges an evaluation leaves in unlimited factors.
 std::vector<std::uint8_t> ComparableImage() {
-  struct Range {
-    Factor* factor;
-    float maxLimit, minLimit;
-  };
-  std::vector<Range> ranges;
-  for (Factor* f = OpenModel().factors; f != nullptr; f = f->next) {
-    if (f->limited != 0) continue;
-    ranges.push_back({f, f->maxLimit, f->minLimit});
-    f->maxLimit = f->minLimit = 0.0f;
-  }
   std::vector<std::uint8_t> image;
-  EncodeModelFile(OpenModel(), OpenChoices(), image);
-  for (const Range& r : ranges) r.factor->maxLimit = r.maxLimit, r.factor->minLimit = r.minLimit;
+  auto add = [&image]<std::size_t N, class Record>(
+                 const Record& record, void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
+    std::array<std::uint8_t, N> bytes{};
+    encode(record, bytes);
+    image.insert(image.end(), bytes.begin(), bytes.end());
+  };
+  auto plain = []<std::size_t N>(Text<N>& text) {
+    SetField(text, TrimTrailingBlanks(text.view()));
+  };
+  auto endOfList = [&image] { image.push_back(0xFF); };
+
+  Model model = OpenModel();
+  plain(model.name);
+  plain(model.title);
+  add(model, &EncodeModel);
+  for (const GoalLine* line = OpenModel().goalLines; line != nullptr; line = line->next) {
+    GoalLine copy = *line;
+    plain(copy.text);
+    add(copy, &EncodeGoalLine);
+  }
+  endOfList();
+  for (const Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next) {
+    Factor copy = *factor;
+    plain(copy.name);
+    if (copy.limited == 0) copy.maxLimit = copy.minLimit = 0.0f;
+    add(copy, &EncodeFactor);
+  }
+  endOfList();
+  ChoiceSet choices = OpenChoices();
+  plain(choices.name);
+  add(choices, &EncodeChoiceSet);
+  for (const Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next) {
+    Choice copy = *choice;
+    plain(copy.name);
+    add(copy, &EncodeChoice);
+    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next)
+      add(*cell, &EncodeDataCell);
+    endOfList();
+  }
   return image;
 }
 

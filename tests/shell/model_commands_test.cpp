@@ -332,6 +332,20 @@ TEST_F(ModelCommandsTest, ANameOfOtherCharactersIsRefusedAndAFailedSaveSaysSo) {
   EXPECT_EQ(drive.ReadFile("DATA/CAR.PNM"), before);
 }
 
+TEST_F(ModelCommandsTest, TheBlanksAFieldPadsATextWithAreNoChange) {
+  DrawGoalScreen();
+  console->Key(key::kEsc);
+  NewModel();
+  EXPECT_FALSE(ModelChanged());
+  console->Key(key::kEnter);
+  ASSERT_TRUE(LoadModel());
+  PadRight(OpenModel().title, 50);
+  PadRight(OpenModel().goalLines->text, 60);
+  EXPECT_FALSE(ModelChanged());
+  OpenModel().goalLines->text.chars[0] = 'r';
+  EXPECT_TRUE(ModelChanged());
+}
+
 TEST_F(ModelCommandsTest, SavingANewModelAsksForItsName) {
   DrawGoalScreen();
   console->Text("Fresh").Key(key::kF10, true);
