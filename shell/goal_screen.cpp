@@ -235,14 +235,19 @@ class GoalLineEditor {
     SetColors(kBlack, kLightGray);
     Entry().startPosition = carriedColumn_;
     const std::uint8_t code = TextField(line->text, kGoalWidth, column, row);
-    // Carried to the next row, but never past the last position (Right off a
-    // full line ends the field one column beyond it).
-    carriedColumn_ =
-        Input().extended && !Input().mouseClick ? std::min(Entry().endPosition, kGoalWidth - 1) : 0;
+    CarryColumn();
     MoveCurrent(box_.rows, 0);
     MoveCurrent(box_.rows, Selected());
     SetRow(box_.rows, line->text.chars, sizeof line->text.chars);
     return code;
+  }
+
+  // After a row's field: the column goes on to the next row when an extended
+  // key (Up, Down) left it, never past the last position (Right off a full
+  // line ends the field one column beyond it).
+  void CarryColumn() {
+    carriedColumn_ =
+        Input().extended && !Input().mouseClick ? std::min(Entry().endPosition, kGoalWidth - 1) : 0;
   }
 
   // F4 (and Enter on the last row): new lines below the last one, one after
@@ -263,6 +268,7 @@ class GoalLineEditor {
       Entry().startPosition = 0;
       const std::uint8_t code =
           TextField(added->text, kGoalWidth, box_.x1, box_.y1 + box_.count - box_.top);
+      CarryColumn();
       const bool enter = code == key::kEnter && !Input().extended;
       if (code == key::kEsc || (enter && IsBlank(added->text.view()))) {
         DeleteRecord(added);

@@ -144,6 +144,31 @@ TEST_F(GoalScreenTest, GoalLinesAreEditedInsertedAndDeleted) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+// Leaving a newly added line with Up or Down carries the cursor column, as
+// leaving an existing line does.
+TEST_F(GoalScreenTest, TheColumnIsCarriedFromANewLineToo) {
+  DrawGoalScreen();
+  int upColumn = 0, downColumn = 0;
+  console->Key(key::kTab)
+      .Text("first line")
+      .Key(key::kEnter)
+      .Text("second line")
+      .Key(key::kEnter)
+      .Text("abcdef")
+      .Key(key::kUp, true)  // from the new third line to "second line", at 6
+      .Then([&](const MemoryConsole& c) { upColumn = c.CursorColumn(); })
+      .Key(key::kF4, true)  // another new line
+      .Text("xyz")
+      .Key(key::kUp, true)
+      .Key(key::kDown, true)  // back down from "abcdef" at 3
+      .Then([&](const MemoryConsole& c) { downColumn = c.CursorColumn(); })
+      .Key(key::kEsc);
+  EXPECT_EQ(RunGoalScreen(), key::kEsc);
+  EXPECT_EQ(upColumn, 10 + 6);
+  EXPECT_EQ(downColumn, 10 + 3);
+  EXPECT_EQ(GoalTexts(), (std::vector<std::string>{"first line", "second line", "abcdef", "xyz"}));
+}
+
 TEST_F(GoalScreenTest, RightPastAFullGoalLineKeepsTheCursorInsideTheField) {
   AddGoalLines(1);
   SetField(OpenModel().goalLines->text, std::string(60, 'a'));
