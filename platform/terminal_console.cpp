@@ -327,10 +327,31 @@ const char* TerminalTypeProblem(const char* term) {
   return nullptr;
 }
 
+namespace {
+
+// The message in phrases; lines break between them where they can.
+std::vector<std::string> TooSmallPhrases(int columns, int rows) {
+  return {"The terminal must be at least 80 x 25 characters;",
+          "it is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+          "Please make the window larger,", "or press Ctrl+C to end the program."};
+}
+
+// Sizes ("80 x 25") hold together as one word.
+constexpr char kGlue = '\x01';
+
+std::string GlueSizes(std::string phrase) {
+  for (std::size_t at = phrase.find(" x "); at != std::string::npos; at = phrase.find(" x ", at))
+    phrase.replace(at, 3, std::string{kGlue, 'x', kGlue});
+  return phrase;
+}
+
+}  // namespace
+
 std::string TooSmallMessage(int columns, int rows) {
-  return "The terminal must be at least 80 x 25 characters; it is " + std::to_string(columns) +
-         " x " + std::to_string(rows) +
-         ". Please make the window larger, or press Ctrl+C to end the program.";
+  std::string message;
+  for (const std::string& phrase : TooSmallPhrases(columns, rows))
+    message += (message.empty() ? "" : " ") + phrase;
+  return message;
 }
 
 std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot) {
@@ -412,20 +433,30 @@ void TerminalConsole::UpdateSize() {
 std::vector<std::string> TooSmallLines(int columns, int rows) {
   std::vector<std::string> lines;
   std::string line;
-  const std::string message = TooSmallMessage(columns, rows);
-  std::size_t start = 0;
-  while (start < message.size()) {
-    std::size_t end = message.find(' ', start);
-    if (end == std::string::npos) end = message.size();
-    const std::string word = message.substr(start, end - start);
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > columns) {
+  const auto add = [&](const std::string& piece) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + piece.size()) > columns) {
       lines.push_back(line);
       line.clear();
     }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
+    line += (line.empty() ? "" : " ") + piece;
+  };
+  for (const std::string& phrase : TooSmallPhrases(columns, rows)) {
+    if (static_cast<int>(phrase.size()) <= columns) {
+      add(phrase);
+      continue;
+    }
+    // Too long for a line of its own: word by word.
+    const std::string glued = GlueSizes(phrase);
+    std::size_t start = 0;
+    while (start < glued.size()) {
+      std::size_t end = glued.find(' ', start);
+      if (end == std::string::npos) end = glued.size();
+      add(glued.substr(start, end - start));
+      start = end + 1;
+    }
   }
   if (!line.empty()) lines.push_back(line);
+  for (std::string& text : lines) std::replace(text.begin(), text.end(), kGlue, ' ');
   return lines;
 }
 

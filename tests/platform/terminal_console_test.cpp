@@ -20,6 +20,20 @@ TEST(TerminalConsole, TooSmallMessageWrapsToTheWidth) {
   EXPECT_NE(TooSmallMessage(79, 24).find("it is 79 x 24"), std::string::npos);
 }
 
+// Lines break between phrases, and a size never breaks apart.
+TEST(TerminalConsole, TooSmallMessageBreaksBetweenPhrases) {
+  EXPECT_EQ(TooSmallLines(60, 20),
+            (std::vector<std::string>{"The terminal must be at least 80 x 25 characters;",
+                                      "it is 60 x 20. Please make the window larger,",
+                                      "or press Ctrl+C to end the program."}));
+  for (int columns : {40, 30, 20, 12}) {
+    for (const std::string& line : TooSmallLines(columns, 10)) {
+      EXPECT_NE(line.back(), 'x') << columns << ": " << line;
+      EXPECT_FALSE(line.starts_with("x ")) << columns << ": " << line;
+    }
+  }
+}
+
 TEST(TerminalConsole, TerminalTypesWithoutAFullScreenAreRefused) {
   EXPECT_NE(TerminalTypeProblem(nullptr), nullptr);
   EXPECT_NE(TerminalTypeProblem(""), nullptr);
