@@ -143,23 +143,12 @@ void DrawScoreRow(int row, const Code& code, const Name& name, bool eliminated, 
   drawScoreBar(kScoreColumn, kBarEnd, row, eliminated, low, high);
 }
 
-void ClearListRow(int row, int x1, int x2) {
-  UseListText();
-  FillColumns(x1, x2, row, ' ');
-}
-
 // Draw procedure of the ranking: each row holds a reference to its entry.
 void DrawRankingRows(RowList& rows, int x1, int y1, int x2, int y2) {
-  for (int y = y1; y <= y2; ++y) {
-    ScoreEntry* entry = nullptr;
-    if (GetRow(rows, &entry, sizeof entry) && entry != nullptr) {
-      DrawScoreRow(y, entry->choice->code, entry->choice->name, entry->eliminated, entry->lowScore,
-                   entry->highScore);
-      MoveCurrent(rows, 1);
-    } else {
-      ClearListRow(y, x1, x2);
-    }
-  }
+  DrawReferenceRows<ScoreEntry>(rows, x1, y1, x2, y2, [](const ScoreEntry& entry, int, int y) {
+    DrawScoreRow(y, entry.choice->code, entry.choice->name, entry.eliminated, entry.lowScore,
+                 entry.highScore);
+  });
 }
 
 // A row of a breakdown: the points one cell earns. `choice` is set in the
@@ -173,17 +162,13 @@ struct DetailRow {
 };
 
 void DrawDetailRows(RowList& rows, int x1, int y1, int x2, int y2) {
-  for (int y = y1; y <= y2; ++y) {
+  DrawEachRow(rows, x1, y1, x2, y2, [](RowList& list, int y) {
     DetailRow detail;
-    if (GetRow(rows, &detail, sizeof detail) && detail.factor != nullptr) {
-      const Code& code = detail.choice != nullptr ? detail.choice->code : detail.factor->code;
-      const Name& name = detail.choice != nullptr ? detail.choice->name : detail.factor->name;
-      DrawScoreRow(y, code, name, detail.eliminated, detail.lowPoints, detail.highPoints);
-      MoveCurrent(rows, 1);
-    } else {
-      ClearListRow(y, x1, x2);
-    }
-  }
+    if (!GetRow(list, &detail, sizeof detail) || detail.factor == nullptr) return;
+    const Code& code = detail.choice != nullptr ? detail.choice->code : detail.factor->code;
+    const Name& name = detail.choice != nullptr ? detail.choice->name : detail.factor->name;
+    DrawScoreRow(y, code, name, detail.eliminated, detail.lowPoints, detail.highPoints);
+  });
 }
 
 // The box both lists share: rows and values are one list, the name is
@@ -514,7 +499,7 @@ class EvaluationScreen {
     sortScoreList(currentSortMode());
     rows_.Free();
     for (ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next) {
-      if (!AddRow(ranking_.rows, &entry, sizeof entry)) break;
+      if (!AddReferenceRow(ranking_.rows, entry)) break;
     }
     SetUpScoreList(ranking_, DrawRankingRows);
     rebuild_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "evaluation/compare.h"
+#include "platform/memory.h"
 #include "platform/memory_console.h"
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
@@ -468,7 +469,10 @@ TEST_F(EvaluationScreenTest, BreakdownByChoiceShowsEachFactorsPointsInTheSortMod
     EXPECT_EQ(s.TextAt(1, 5, 11), "PND ADVISOR") << "the ranking screen is back";
     EXPECT_EQ(s.TextAt(2, 14, 10), "  A ESTATE");
   });
-  console->Key(key::kEsc);
+  // A click on a row's code breaks that row down.
+  console->Click(3, 15);
+  Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(21, 8, 9), "  D COUPE"); });
+  console->Key(key::kEsc).Key(key::kEsc);
   EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
 }
 
@@ -617,6 +621,18 @@ TEST_F(EvaluationScreenTest, ModelWithoutFactorsShowsItsChoicesAndNeverLoops) {
   console->Key(key::kEnter);
   Check(ranking);
   Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(1, 5, 11), "PND ADVISOR"); });
+  console->Key(key::kEsc);
+  EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
+}
+
+TEST_F(EvaluationScreenTest, WithoutMemoryTheRankingIsEmptyAndTheScreenStillRuns) {
+  BuildCars();
+  ScopedMemoryBudget noMemory(0);
+  console->Key(key::kEnter).Text("h");
+  Check([](const MemoryConsole& s) {
+    EXPECT_EQ(s.TextAt(2, 13, 75), std::string(75, ' '));
+    EXPECT_EQ(s.TextAt(71, 8, 1), "\xFB");
+  });
   console->Key(key::kEsc);
   EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
 }
