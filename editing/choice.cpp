@@ -64,7 +64,15 @@ std::uint8_t ChoiceRowKey(ListBox& box, int x, int y) {
   SetColors(kBlack, kLightGray);
   Input().extended = false;
   Choice* choice = ReferenceOfRow<Choice>(box.rows);
-  if (choice == nullptr) return ReadKey();
+  if (choice == nullptr) {
+    // Typing into an empty list starts its first choice with that character.
+    const std::uint8_t code = ReadKey();
+    const bool printable = !Input().extended && code > ' ' && code < 127;
+    if (!printable || !MemoryAvailable(sizeof(Choice))) return code;
+    PushKey(code, false);
+    Input().extended = true;
+    return key::kF4;
+  }
   const bool lastRow = box.rows.current == box.rows.tail;
   const std::uint8_t code = NameField(*choice, x, y);
   if (code != key::kEnter) return code;

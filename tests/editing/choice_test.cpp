@@ -119,11 +119,11 @@ TEST_F(ChoiceListTest, F5AndAClickOnACodeHandTheChoiceToTheDataView) {
   EXPECT_EQ(CodeText(jumpCode), "  A");
 }
 
-TEST_F(ChoiceListTest, F5OnAnEmptyListDoesNothing) {
-  console->Key(key::kF5, true).Key(key::kEsc);
-  EXPECT_EQ(Run(), key::kEsc);
-  EXPECT_FALSE(jump);
-  EXPECT_EQ(OpenChoices().choices, nullptr);
+TEST_F(ChoiceListTest, F5OnAnEmptyListDoesNothingAndTypingThenStartsAChoice) {
+  console->Key(key::kF5, true).Text("ab").Key(key::kF5, true);
+  EXPECT_EQ(Run(), screen_result::kOtherDataView);
+  EXPECT_EQ(CodeText(jumpCode), "  A");
+  EXPECT_EQ(Trimmed(std::string(OpenChoices().choices->name.view())), "AB");
 }
 
 TEST_F(ChoiceListTest, DeleteTakesTheChoiceWithItsDataAndItsCodeIsNotReused) {
