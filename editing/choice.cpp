@@ -4,7 +4,7 @@
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
+#include "shell/screen_protocol.h"
 #include "ui/colors.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
@@ -18,11 +18,12 @@ constexpr int kLevel = 3;
 constexpr int kListLeft = 8, kListTop = 10, kListRight = 71, kListBottom = 21;
 constexpr int kNameOffset = 4;  // the name starts four columns after the code
 constexpr int kNameWidth = 25;
-constexpr int kHelpTopic = 8;
 // What EnterChoiceName answers for Enter on a blank name.
 constexpr std::uint8_t kBlankName = 5;
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 void UseLevelText() { SetColors(Level(kLevel).textColor, Level(kLevel).background); }
 
@@ -165,7 +166,8 @@ std::uint8_t ChoiceListScreen(Code& viewJumpCode, bool& viewJump) {
     code = RunListBox(box, unused, sizeof unused);
     bool extended = Input().extended;
     if (!extended && code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
-    Choice* selected = box.count > 0 ? ReferenceAt<Choice>(box.rows, box.top + box.cursor) : nullptr;
+    Choice* selected =
+        box.count > 0 ? ReferenceAt<Choice>(box.rows, box.top + box.cursor) : nullptr;
     if (Input().mouseClick) {
       code = ClickKey();
       extended = true;
@@ -190,13 +192,8 @@ std::uint8_t ChoiceListScreen(Code& viewJumpCode, bool& viewJump) {
         DeleteChoice(selected);
         rebuild = true;
         break;
-      case key::kF1: ShowHelpBox(kHelpTopic); break;
-      case screen_result::kComplete:
-      case key::kF3:
-      case screen_result::kMenuBarClick: running = false; break;
-      default:
-        if (!MapMenuHotKey(code)) running = false;
-        break;
+      case key::kF1: ShowHelpBox(help_topic::kChoiceList); break;
+      default: running = !EndsWorkingScreen(code); break;
     }
   }
   FreeList(box.rows);

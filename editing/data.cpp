@@ -9,7 +9,7 @@
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
+#include "shell/screen_protocol.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
@@ -22,7 +22,6 @@ constexpr int kLevel = 1;
 constexpr int kRowLeft = 4, kRowTop = 11, kRowRight = 75, kRowBottom = 23;
 constexpr int kNameEnd = 33;  // a row's name is cleared up to here
 constexpr int kItemRow = 7;
-constexpr int kHelpTopic = 5;
 constexpr int kNumberWidth = 9;
 // A picker opens below its row in the upper part of the screen, above it lower down.
 constexpr int kPickerBelowUntilRow = 17;
@@ -37,7 +36,8 @@ bool IsRating(FactorType type) { return IsScaleType(type) || IsYesNoType(type); 
 
 // The labels of a type's ratings, by rating number; none for the other types.
 std::span<const std::string_view> RatingLabels(FactorType type) {
-  static constexpr std::string_view kScale1[] = {"      n/a", "      Low", "   Medium", "     High"};
+  static constexpr std::string_view kScale1[] = {"      n/a", "      Low", "   Medium",
+                                                 "     High"};
   static constexpr std::string_view kScale2[] = {"      n/a", " Vry Poor", "     Poor",
                                                  "     Fair", "     Good", " Vry Good"};
   static constexpr std::string_view kYesNo[] = {"       No", "      Yes"};
@@ -196,9 +196,10 @@ void DrawDataRow(const DataRow& row, int x, int y, bool rowIsChoice) {
 
 DrawProc DataRowsPainter(bool rowsAreChoices) {
   return [rowsAreChoices](RowList& rows, int x1, int y1, int x2, int y2) {
-    DrawReferenceRows<DataRow>(rows, x1, y1, x2, y2, [rowsAreChoices](const DataRow& row, int x, int y) {
-      DrawDataRow(row, x, y, rowsAreChoices);
-    });
+    DrawReferenceRows<DataRow>(rows, x1, y1, x2, y2,
+                               [rowsAreChoices](const DataRow& row, int x, int y) {
+                                 DrawDataRow(row, x, y, rowsAreChoices);
+                               });
   };
 }
 
@@ -297,13 +298,8 @@ std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJ
           view.step(false);
           rebuild = true;
           break;
-        case key::kF1: ShowHelpBox(kHelpTopic); break;
-        case screen_result::kComplete:
-        case key::kF3:
-        case screen_result::kMenuBarClick: running = false; break;
-        default:
-          if (!MapMenuHotKey(code)) running = false;
-          break;
+        case key::kF1: ShowHelpBox(help_topic::kData); break;
+        default: running = !EndsWorkingScreen(code); break;
       }
       continue;
     }
@@ -430,8 +426,8 @@ void OrderRange(DataCell& cell) {
 }
 
 bool OutOfLimits(const DataCell& cell, const Factor& factor) {
-  return cell.high > factor.maxLimit || cell.high < factor.minLimit ||
-         cell.low > factor.maxLimit || cell.low < factor.minLimit;
+  return cell.high > factor.maxLimit || cell.high < factor.minLimit || cell.low > factor.maxLimit ||
+         cell.low < factor.minLimit;
 }
 
 std::uint8_t DataMouseKey() {

@@ -37,10 +37,10 @@ void FreeDataRows(DataRows& rows);
 
 // What sets the two views apart; the page loop is the same.
 struct DataView {
-  bool rowsAreChoices = false;  // by factors: one row per choice; by choices: per factor
-  std::function<void()> drawHeader;           // the item shown, on every pass
-  std::function<void(DataRows&)> buildRows;   // the item's rows, in list order
-  std::function<void(bool forward)> step;     // PREV / NEXT
+  bool rowsAreChoices = false;       // by factors: one row per choice; by choices: per factor
+  std::function<void()> drawHeader;  // the item shown, on every pass
+  std::function<void(DataRows&)> buildRows;  // the item's rows, in list order
+  std::function<void(bool forward)> step;    // PREV / NEXT
 };
 
 // Runs a data page until a key ends it (Complete, Esc, F3, a menu-bar click,

@@ -1,6 +1,7 @@
 #include "shell/hot_keys.h"
 
 #include "shell/menus.h"
+#include "shell/screen_protocol.h"
 #include "ui/input.h"
 
 namespace pn {
@@ -39,6 +40,11 @@ bool MapMenuHotKey(std::uint8_t key) {
   hotKeys.lastMenuKey = static_cast<std::uint8_t>(menuKey->letter);
   SetPullDownPosition(menuKey->pullDownPosition);
   return false;
+}
+
+bool EndsWorkingScreen(std::uint8_t key) {
+  return key == screen_result::kComplete || key == screen_result::kExit ||
+         key == screen_result::kMenuBarClick || !MapMenuHotKey(key);
 }
 
 void ResetHotKeys() { hotKeys = MenuHotKeys{}; }

@@ -22,6 +22,11 @@ MenuHotKeys& HotKeys();
 // otherwise, with lastKeyWasMenuHotKey cleared.
 bool MapMenuHotKey(std::uint8_t key);
 
+// The keys on which every working screen ends alike: Complete, F3, a click on
+// the menu bar, and an Alt menu hot key (which MapMenuHotKey marks for the
+// next pass). Any other key goes through MapMenuHotKey and ends nothing.
+bool EndsWorkingScreen(std::uint8_t key);
+
 // Start-up state: lastMenuKey blank, the mark cleared.
 void ResetHotKeys();
 

@@ -8,7 +8,7 @@
 
 #include "editing/data.h"
 #include "editing_fixture.h"
-#include "shell/shell.h"
+#include "shell/screen_protocol.h"
 #include "ui/colors.h"
 
 namespace pn {
@@ -52,7 +52,7 @@ TEST_F(ChoiceListTest, AnEmptyListStartsANewRowWhoseNameIsTypedInCapitals) {
       .Key(key::kEnter)
       .Text("van")
       .Then([&](const MemoryConsole& c) { secondRow = c.TextAt(8, 11, 7); })
-      .Key(key::kEnter)   // and a third row opens
+      .Key(key::kEnter)  // and a third row opens
       .Key(key::kF10, true);
   EXPECT_EQ(Run(), screen_result::kComplete);
   EXPECT_EQ(firstRow, "  A CAR");
@@ -162,11 +162,8 @@ TEST_F(ChoiceListTest, NewCodesFollowTheGreatestCode) {
     const char* next;  // nullptr: no code left
   };
   const std::vector<Case> cases = {
-      {{}, "  A"},
-      {{"  C", "  A"}, "  D"},  // the greatest, not the last
-      {{"  Z"}, " AA"},
-      {{" ZZ", "  B"}, "AAA"},
-      {{"ZZZ"}, nullptr},
+      {{}, "  A"},      {{"  C", "  A"}, "  D"},  // the greatest, not the last
+      {{"  Z"}, " AA"}, {{" ZZ", "  B"}, "AAA"}, {{"ZZZ"}, nullptr},
   };
   for (const Case& c : cases) {
     ResetOpenModel("NEW");

@@ -10,7 +10,7 @@
 #include "editing/data2.h"
 #include "editing/factor.h"
 #include "editing_fixture.h"
-#include "shell/shell.h"
+#include "shell/screen_protocol.h"
 #include "ui/colors.h"
 
 namespace pn {
@@ -160,7 +160,11 @@ TEST_F(DataScreenTest, EscInTheNumberFields) {
   console->Key(key::kF8, true).Key(key::kEnter).Key(key::kEsc).Key(key::kEsc);
   RunByChoices();
   EXPECT_EQ(Cell(*van, "  a"), "2.000000..8.000000");
-  console->Key(key::kF8, true).Key(key::kEnter).Text("9").Key(key::kEnter).Key(key::kEsc)
+  console->Key(key::kF8, true)
+      .Key(key::kEnter)
+      .Text("9")
+      .Key(key::kEnter)
+      .Key(key::kEsc)
       .Key(key::kEsc);
   RunByChoices();
   EXPECT_EQ(Cell(*van, "  a"), "8.000000..9.000000");
@@ -170,7 +174,9 @@ TEST_F(DataScreenTest, YAndNSetAYesNoValueOnlyOnceItHasOne) {
   BuildCarModel();
   std::string picker, dimmedName;
   const int row = RowOf('d');
-  console->Key(key::kDown, true).Key(key::kDown, true).Key(key::kDown, true)
+  console->Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kDown, true)
       .Key('y')  // no value yet: nothing
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) {
@@ -196,7 +202,8 @@ TEST_F(DataScreenTest, ScalePickersTakeALowAndAHighRating) {
   const int row = RowOf('c');
   std::string lowWindow, highWindow;
   int lowStart = 0;
-  console->Key(key::kDown, true).Key(key::kDown, true)
+  console->Key(key::kDown, true)
+      .Key(key::kDown, true)
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) {
         lowWindow = c.TextAt(34, row + 1, 11);
@@ -221,10 +228,11 @@ TEST_F(DataScreenTest, AnNaRatingIsDimmedAndStartsAtLowWhenEditedAgain) {
   const int row = RowOf('b');
   std::string shown, name;
   int start = 0;
-  console->Then([&](const MemoryConsole& c) {
-            shown = c.TextAt(34, row, 20);
-            name = ColorsAt(c, 8, row);
-          })
+  console
+      ->Then([&](const MemoryConsole& c) {
+        shown = c.TextAt(34, row, 20);
+        name = ColorsAt(c, 8, row);
+      })
       .Key(key::kDown, true)
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) { start = HighlightedLine(c, 36, row + 2, row + 5); })
@@ -246,10 +254,11 @@ TEST_F(DataScreenTest, ANumberKeptWhenTheFactorTurnsIntoAScaleIsDimmedThenClampe
   ApplyTypeDefaults(price);
   std::string shown, name;
   int start = 0;
-  console->Then([&](const MemoryConsole& c) {
-            shown = c.TextAt(34, 11, 20);
-            name = ColorsAt(c, 8, 11);
-          })
+  console
+      ->Then([&](const MemoryConsole& c) {
+        shown = c.TextAt(34, 11, 20);
+        name = ColorsAt(c, 8, 11);
+      })
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) { start = HighlightedLine(c, 36, 13, 16); })
       .Key(key::kEsc)
@@ -267,7 +276,8 @@ TEST_F(DataScreenTest, PickersOpenAboveRowsInTheLowerPartOfTheScreen) {
   for (char letter = 'A'; letter <= 'H'; ++letter) AddChoice(std::string("  ") + letter, "X");
   std::string above;
   for (int i = 0; i < 6; ++i) console->Key(key::kDown, true);
-  console->Key(key::kEnter)  // on row 17
+  console
+      ->Key(key::kEnter)  // on row 17
       .Then([&](const MemoryConsole& c) { above = c.TextAt(34, 9, 8); })
       .Key(key::kEsc)
       .Key(key::kEsc)
@@ -385,7 +395,10 @@ TEST_F(DataScreenTest, PrevAndNextStopAtTheEnds) {
   for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(headers[i], steps[i].header) << i;
 
   // The factor view: NEXT on the last factor stays on it.
-  console->Key(key::kF8, true).Key(key::kF8, true).Key(key::kF8, true).Key(key::kF8, true)
+  console->Key(key::kF8, true)
+      .Key(key::kF8, true)
+      .Key(key::kF8, true)
+      .Key(key::kF8, true)
       .Key(key::kEsc);
   RunByFactors();
   EXPECT_EQ(console->TextAt(23, 7, 11), "  d SUNROOF");
