@@ -65,6 +65,9 @@ void buildScoreList(float total);
 // stay valid; ties come out as this exact procedure leaves them.
 void sortScoreList(SortMode mode);
 void sortScoreList(ScoreEntry* head, SortMode mode);
+// The exchange sort itself, walked pair by pair (quadratic): sortScoreList
+// leaves the same order, ties included, faster on long lists.
+void exchangeSortScoreList(ScoreEntry* head, SortMode mode);
 
 void freeScoreList();
 
