@@ -1,8 +1,14 @@
 #include "advisor/analysis.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "evaluation/compare.h"
 #include "model/pncase.h"
@@ -15,6 +21,39 @@ namespace pn {
 
 namespace {
 
+// What a run looks up once instead of for every cell it meets: each cell's
+// factor, and for check 4 the first cell of each code in each choice. The
+// checks add and remove no factor, choice or cell, so it holds for the run.
+class RunIndex {
+ public:
+  // A choice's first cell of one code: the choice by its place in the model.
+  struct Holder {
+    std::uint32_t choice;
+    const DataCell* cell;
+  };
+
+  void Build(const Model& model, const ChoiceSet& choices);
+  void Clear() { *this = RunIndex{}; }
+
+  // The factor a cell is scored with, as findFactorByCode finds it.
+  std::span<const Factor* const> FactorsOfCells(const Choice& choice) const;
+  // In choice order, the first cell of each choice whose code is `factor`'s.
+  std::span<const Holder> HoldersOf(const Factor& factor) const;
+
+ private:
+  struct CodeEntry {
+    const Factor* firstFactor = nullptr;  // the first factor with this code
+    std::uint32_t holders = kNone;        // its holder list, when a factor asks for it
+  };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  std::unordered_map<std::uint32_t, CodeEntry> codes_;
+  std::vector<const Factor*> factorOfCell_;  // choices in model order, cells in list order
+  std::vector<std::pair<const Choice*, std::uint32_t>> firstCellOf_;  // sorted by choice
+  std::vector<std::uint32_t> holderStart_;  // per holder list, then the end
+  std::vector<Holder> holders_;
+};
+
 // What one run owns; nothing of it survives the run.
 struct AdvisorRun {
   RowList advice;
@@ -26,6 +65,8 @@ struct AdvisorRun {
   bool progressShown = false;  // the wait box is on screen
   std::uint32_t advances = 0;
   std::chrono::steady_clock::time_point lastPresented{};
+  RunIndex index;
+  bool plain = false;  // every lookup a walk and every trial a full rescoring
 };
 
 // How often the moving indicator is sent to the display while a run works.
@@ -33,6 +74,81 @@ constexpr auto kProgressInterval = std::chrono::milliseconds{50};
 constexpr std::uint32_t kAdvancesPerClockCheck = 256;
 
 AdvisorRun run;
+
+// The code as the checks compare it: up to its first NUL.
+std::uint32_t TextKey(const Code& code) { return CodeKey(MakeCode(code.view())); }
+
+void RunIndex::Build(const Model& model, const ChoiceSet& choices) {
+  Clear();
+  for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
+    CodeEntry& entry = codes_[CodeKey(factor->code)];
+    if (entry.firstFactor == nullptr) entry.firstFactor = factor;
+  }
+  std::uint32_t lists = 0;
+  for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
+    CodeEntry& entry = codes_[TextKey(factor->code)];
+    if (entry.holders == kNone) entry.holders = lists++;
+  }
+  // Cells in model order, with the holder list each one may join.
+  std::vector<std::uint32_t> listOfCell;
+  std::vector<std::uint32_t> choiceOfCell;
+  std::uint32_t ordinal = 0;
+  for (const Choice* choice = choices.choices; choice != nullptr;
+       choice = choice->next, ++ordinal) {
+    firstCellOf_.emplace_back(choice, static_cast<std::uint32_t>(factorOfCell_.size()));
+    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next) {
+      const auto byText = codes_.find(TextKey(cell->factorCode));
+      factorOfCell_.push_back(byText != codes_.end() ? byText->second.firstFactor : nullptr);
+      const auto byCode = codes_.find(CodeKey(cell->factorCode));
+      listOfCell.push_back(byCode != codes_.end() ? byCode->second.holders : kNone);
+      choiceOfCell.push_back(ordinal);
+    }
+  }
+  firstCellOf_.emplace_back(nullptr, static_cast<std::uint32_t>(factorOfCell_.size()));
+  // Each list takes a choice's first cell of its code only.
+  std::vector<std::uint32_t> lastChoice(lists, kNone);
+  std::vector<bool> first(listOfCell.size(), false);
+  holderStart_.assign(lists + 1, 0);
+  for (std::size_t i = 0; i < listOfCell.size(); ++i) {
+    const std::uint32_t list = listOfCell[i];
+    if (list == kNone || lastChoice[list] == choiceOfCell[i]) continue;
+    lastChoice[list] = choiceOfCell[i];
+    first[i] = true;
+    ++holderStart_[list + 1];
+  }
+  for (std::uint32_t list = 0; list < lists; ++list) holderStart_[list + 1] += holderStart_[list];
+  holders_.resize(holderStart_[lists]);
+  std::vector<std::uint32_t> fill(holderStart_.begin(), holderStart_.end() - 1);
+  std::size_t i = 0;
+  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
+    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next, ++i) {
+      if (first[i]) holders_[fill[listOfCell[i]]++] = {choiceOfCell[i], cell};
+    }
+  }
+  std::sort(firstCellOf_.begin(), firstCellOf_.end() - 1);
+}
+
+std::span<const Factor* const> RunIndex::FactorsOfCells(const Choice& choice) const {
+  if (firstCellOf_.empty()) return {};  // not built: a plain run
+  const auto end = firstCellOf_.end() - 1;
+  const auto found = std::lower_bound(firstCellOf_.begin(), end,
+                                      std::pair<const Choice*, std::uint32_t>(&choice, 0));
+  if (found == end || found->first != &choice) return {};
+  // The next choice in model order starts where this one's cells end.
+  std::uint32_t stop = static_cast<std::uint32_t>(factorOfCell_.size());
+  std::size_t count = 0;
+  for (const DataCell* cell = choice.cells; cell != nullptr; cell = cell->next) ++count;
+  stop = found->second + static_cast<std::uint32_t>(count);
+  return std::span<const Factor* const>(factorOfCell_.data() + found->second, stop - found->second);
+}
+
+std::span<const RunIndex::Holder> RunIndex::HoldersOf(const Factor& factor) const {
+  const auto entry = codes_.find(TextKey(factor.code));
+  if (entry == codes_.end() || entry->second.holders == kNone) return {};
+  const std::uint32_t list = entry->second.holders;
+  return std::span<const Holder>(holders_.data() + holderStart_[list],
+                                 holders_.data() + holderStart_[list + 1]);
+}
 
 using AdviceText = Text<kAdviceLineCapacity>;
 
@@ -66,7 +182,11 @@ Text<32> countText(int value) {
 }
 
 ScoreEntry* sortedByHigh() {
-  sortScoreList(SortMode::ByHigh);
+  if (run.plain) {
+    exchangeSortScoreList(scoreList(), SortMode::ByHigh);
+  } else {
+    sortScoreList(SortMode::ByHigh);
+  }
   return scoreList();
 }
 
@@ -164,12 +284,34 @@ void checkUncertainty() {
 
 // Check 4: missing data, factors on which only one choice scores, and the
 // optimal choice when nothing else was found.
+// Each choice's first cell of one factor's code, asked for choice after choice
+// in model order.
+class FirstCells {
+ public:
+  explicit FirstCells(const Factor& factor)
+      : factor_(factor),
+        holders_(run.plain ? std::span<const RunIndex::Holder>{} : run.index.HoldersOf(factor)) {}
+  const DataCell* Of(const Choice& choice) {
+    if (run.plain) return FindCell(choice, factor_.code.view());
+    const std::uint32_t ordinal = ordinal_++;
+    if (next_ == holders_.size() || holders_[next_].choice != ordinal) return nullptr;
+    return holders_[next_++].cell;
+  }
+
+ private:
+  const Factor& factor_;
+  std::span<const RunIndex::Holder> holders_;
+  std::size_t next_ = 0;
+  std::uint32_t ordinal_ = 0;
+};
+
 void checkMissingData(const Model& model, const ChoiceSet& choices) {
   bool anyMissing = false;
   for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
+    FirstCells cells(*factor);
     for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
       advanceProgress();
-      if (FindCell(*choice, factor->code.view()) == nullptr) {
+      if (cells.Of(*choice) == nullptr) {
         addAdvice({trimmed(factor->name.view()), " for ", trimmed(choice->name.view()),
                    " was not scored"});
         ++run.adviceCount;
@@ -181,12 +323,13 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
 
   bool anySingle = false;
   for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
+    FirstCells cells(*factor);
     int choiceCount = 0;
     int zeroCount = 0;
     for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
       advanceProgress();
       ++choiceCount;
-      const DataCell* cell = FindCell(*choice, factor->code.view());
+      const DataCell* cell = cells.Of(*choice);
       if (cell == nullptr || (cell->high == 0.0f && cell->low == 0.0f)) ++zeroCount;
     }
     if (choiceCount - zeroCount == 1) {
@@ -322,9 +465,11 @@ void checkVerbalShare() {
   bool warned = false;
   for (const ScoreEntry* entry = sortedByHigh(); entry != nullptr; entry = entry->next) {
     float share = 0.0f;
-    for (const DataCell* cell = entry->choice->cells; cell != nullptr; cell = cell->next) {
+    const std::span<const Factor* const> factors = run.index.FactorsOfCells(*entry->choice);
+    std::size_t at = 0;
+    for (const DataCell* cell = entry->choice->cells; cell != nullptr; cell = cell->next, ++at) {
       advanceProgress();
-      const Factor* factor = findFactorByCode(cell->factorCode.view());
+      const Factor* factor = run.plain ? findFactorByCode(cell->factorCode.view()) : factors[at];
       if (factor == nullptr || !isVerbal(factor->type)) continue;
       share = static_cast<long double>(share) + verbalPart(*entry, *factor, *cell);
     }
@@ -347,41 +492,58 @@ void checkVerbalShare() {
   endItem();
 }
 
-void tryChange(DataCell& cell, const Factor& factor, int step, std::span<char> line) {
+namespace {
+
+// How a trial changes a cell of the factor's type.
+enum class ChangeKind { Increase, Decrease, RateUp, RateDown, SetYes, SetNo, Unknown };
+
+ChangeKind changeOf(const DataCell& cell, const Factor& factor) {
   switch (factor.type) {
-    case FactorType::HV:
-      scaleCell(cell, factor, step, true);
-      percentChangeText(factor, step, true, line);
-      break;
-    case FactorType::LV:
-      scaleCell(cell, factor, step, false);
-      percentChangeText(factor, step, false, line);
-      break;
-    case FactorType::OV: {
-      const bool increase = factor.optimalValue >= cell.high;
-      scaleCell(cell, factor, step, increase);
-      percentChangeText(factor, step, increase, line);
-      break;
-    }
+    case FactorType::HV: return ChangeKind::Increase;
+    case FactorType::LV: return ChangeKind::Decrease;
+    case FactorType::OV:
+      return factor.optimalValue >= cell.high ? ChangeKind::Increase : ChangeKind::Decrease;
     case FactorType::S1Hi:
     case FactorType::S1Lo:
     case FactorType::S2Hi:
-    case FactorType::S2Lo: {
-      const bool up = ratedHighIsBest(factor.type);
-      stepRating(cell, factor, up);
-      settingText(factor, up ? " higher " : " lower ", line);
-      break;
-    }
-    case FactorType::YN:
-      cell.high = cell.low = 1.0f;
-      settingText(factor, " to Yes ", line);
-      break;
-    case FactorType::NY:
-      cell.high = cell.low = 0.0f;
-      settingText(factor, " to No ", line);
-      break;
-    default: Assign("UNKNOWN FACTOR FLAVOUR?", line); break;
+    case FactorType::S2Lo:
+      return ratedHighIsBest(factor.type) ? ChangeKind::RateUp : ChangeKind::RateDown;
+    case FactorType::YN: return ChangeKind::SetYes;
+    case FactorType::NY: return ChangeKind::SetNo;
+    default: return ChangeKind::Unknown;
   }
+}
+
+void applyChange(DataCell& cell, const Factor& factor, ChangeKind kind, int step) {
+  switch (kind) {
+    case ChangeKind::Increase: scaleCell(cell, factor, step, true); break;
+    case ChangeKind::Decrease: scaleCell(cell, factor, step, false); break;
+    case ChangeKind::RateUp: stepRating(cell, factor, true); break;
+    case ChangeKind::RateDown: stepRating(cell, factor, false); break;
+    case ChangeKind::SetYes: cell.high = cell.low = 1.0f; break;
+    case ChangeKind::SetNo: cell.high = cell.low = 0.0f; break;
+    case ChangeKind::Unknown: break;
+  }
+}
+
+void describeChange(const Factor& factor, ChangeKind kind, int step, std::span<char> line) {
+  switch (kind) {
+    case ChangeKind::Increase: percentChangeText(factor, step, true, line); break;
+    case ChangeKind::Decrease: percentChangeText(factor, step, false, line); break;
+    case ChangeKind::RateUp: settingText(factor, " higher ", line); break;
+    case ChangeKind::RateDown: settingText(factor, " lower ", line); break;
+    case ChangeKind::SetYes: settingText(factor, " to Yes ", line); break;
+    case ChangeKind::SetNo: settingText(factor, " to No ", line); break;
+    case ChangeKind::Unknown: Assign("UNKNOWN FACTOR FLAVOUR?", line); break;
+  }
+}
+
+}  // namespace
+
+void tryChange(DataCell& cell, const Factor& factor, int step, std::span<char> line) {
+  const ChangeKind kind = changeOf(cell, factor);
+  applyChange(cell, factor, kind, step);
+  describeChange(factor, kind, step, line);
 }
 
 namespace {
@@ -397,9 +559,9 @@ bool sameBits(const DataCell& a, const DataCell& b) {
          std::memcmp(&a.low, &b.low, sizeof a.low) == 0;
 }
 
-// One trial: change the cell, rescore the candidate, undo the change. The
-// scratch copy lives here rather than on the block stack: a trial allocates
-// nothing, so it can never fail to undo itself.
+// One trial the plain way: change the cell, rescore the candidate, undo the
+// change. The scratch copy lives here rather than on the block stack: a trial
+// allocates nothing, so it can never fail to undo itself.
 bool trialLifts(const ScoreEntry& candidate, DataCell& cell, const Factor& factor, int step,
                 float target, std::span<char> change) {
   const DataCell saved = cell;
@@ -416,25 +578,129 @@ bool trialLifts(const ScoreEntry& candidate, DataCell& cell, const Factor& facto
   return high >= target && !eliminated;
 }
 
+// One candidate's high score as scoreChoice builds it, kept cell by cell, so
+// that a trial on one cell is rescored from the unchanged sum before it.
+class CandidateSums {
+ public:
+  CandidateSums(const Choice& choice, std::span<const Factor* const> factors, float total)
+      : factors_(factors), total_(total) {
+    const std::size_t n = factors.size();
+    before_.resize(n + 1);
+    product_.resize(n);
+    eliminates_.resize(n);
+    std::size_t i = 0;
+    before_[0] = 0.0f;
+    for (const DataCell* cell = choice.cells; cell != nullptr; cell = cell->next, ++i) {
+      float sum = before_[i];
+      product_[i] = 0.0L;
+      eliminates_[i] = false;
+      if (factors[i] != nullptr) {
+        const CellContribution c = cellContribution(*factors[i], *cell);
+        product_[i] = static_cast<long double>(c.weight) * c.highPart;
+        eliminates_[i] = c.eliminates;
+        sum = addWeighted(sum, c.weight, c.highPart);
+        if (c.eliminates) ++eliminating_;
+      }
+      before_[i + 1] = sum;
+    }
+    // Bounds for the cells after each one: the sum of their products and of
+    // their sizes.
+    after_.resize(n + 1);
+    afterSize_.resize(n + 1);
+    after_[n] = afterSize_[n] = 0.0L;
+    for (std::size_t k = n; k-- > 0;) {
+      after_[k] = after_[k + 1] + product_[k];
+      afterSize_[k] = afterSize_[k + 1] + std::fabs(product_[k]);
+    }
+  }
+
+  // Whether the choice, with cell `at` changed to `changed`, is not
+  // eliminated and scores at least `target`: what scoreChoice would say.
+  bool Lifts(std::size_t at, const DataCell& changed, float target) const {
+    const Factor* factor = factors_[at];  // never missing: only cells of a factor are tried
+    const CellContribution c = cellContribution(*factor, changed);
+    const int eliminating = eliminating_ - (eliminates_[at] ? 1 : 0) + (c.eliminates ? 1 : 0);
+    if (eliminating > 0) return false;
+    const long double product = static_cast<long double>(c.weight) * c.highPart;
+    if (FallsShort(at, product, target)) return false;
+    // Close enough to tell only by the sums themselves.
+    float sum = addWeighted(before_[at], c.weight, c.highPart);
+    for (std::size_t k = at + 1; k < factors_.size(); ++k) {
+      if (factors_[k] != nullptr)
+        sum = static_cast<float>(static_cast<long double>(sum) + product_[k]);
+    }
+    return scorePercent(sum, total_) >= target;
+  }
+
+ private:
+  // True only when the score cannot reach the target: the exact sum of what
+  // is added, widened by the most the truncating stores can take away or add
+  // (less than one unit in the last place per store, each store no larger
+  // than the sizes added). Anything not finite is never ruled out here.
+  bool FallsShort(std::size_t at, long double product, float target) const {
+    const long double sum = static_cast<long double>(before_[at]) + product + after_[at + 1];
+    const long double size =
+        std::fabs(static_cast<long double>(before_[at])) + std::fabs(product) + afterSize_[at + 1];
+    const long double stores = static_cast<long double>(factors_.size() - at + 2);
+    const long double slack = stores * (size * 0x1p-21L + 0x1p-140L);
+    long double score = sum;
+    long double scoreSlack = slack;
+    if (total_ != 0.0f) {
+      score = sum * 100.0L / total_;
+      scoreSlack = slack * 100.0L / std::fabs(static_cast<long double>(total_));
+    }
+    scoreSlack += (std::fabs(score) + scoreSlack) * 0x1p-20L + 0x1p-140L;
+    return score + scoreSlack < target;
+  }
+
+  std::span<const Factor* const> factors_;
+  float total_;
+  std::vector<float> before_;         // the running high sum before each cell
+  std::vector<long double> product_;  // what each cell adds before the store
+  std::vector<bool> eliminates_;
+  int eliminating_ = 0;
+  std::vector<long double> after_;  // sums of the products after each cell
+  std::vector<long double> afterSize_;
+};
+
 }  // namespace
 
 void analyseSensitivity() {
   sortedByHigh();
   if (run.best == nullptr) return;
   const float target = run.best->highScore;
+  // Trials change data, never importances: the total is the same for every one.
+  const float total = totalImportance();
   bool headerPending = true;
   AdviceText change;
   for (const ScoreEntry* candidate = run.best->next; candidate != nullptr;
        candidate = candidate->next) {
-    for (DataCell* cell = candidate->choice->cells; cell != nullptr; cell = cell->next) {
+    const std::span<const Factor* const> factors = run.index.FactorsOfCells(*candidate->choice);
+    std::optional<CandidateSums> sums;
+    if (!run.plain) sums.emplace(*candidate->choice, factors, total);
+    std::size_t at = 0;
+    for (DataCell* cell = candidate->choice->cells; cell != nullptr; cell = cell->next, ++at) {
       advanceProgress();
-      const Factor* factor = findFactorByCode(cell->factorCode.view());
+      const Factor* factor = run.plain ? findFactorByCode(cell->factorCode.view()) : factors[at];
       if (factor == nullptr || !factor->limited) continue;
-      bool lifted = false;
-      for (int step = 1; step <= distinctSteps(factor->type) && !lifted; ++step) {
-        lifted = trialLifts(*candidate, *cell, *factor, step, target, change);
+      int lifting = 0;  // the step that lifts the candidate, if any
+      for (int step = 1; step <= distinctSteps(factor->type) && lifting == 0; ++step) {
+        DataCell changed = *cell;
+        applyChange(changed, *factor, changeOf(*cell, *factor), step);
+        // A change that leaves the cell as it was scores what the entry holds.
+        bool lifts = false;
+        if (run.plain) {
+          lifts = trialLifts(*candidate, *cell, *factor, step, target, change);
+        } else {
+          lifts = sameBits(changed, *cell)
+                      ? candidate->highScore >= target && !candidate->eliminated
+                      : sums->Lifts(at, changed, target);
+        }
+        if (lifts) lifting = step;
       }
-      if (!lifted) continue;
+      if (lifting == 0) continue;
+      DataCell scratch = *cell;
+      tryChange(scratch, *factor, lifting, change);
       if (headerPending) {
         addAdviceLine(
             "Score analysis indicates that a first Choice ranking change will occur if you:");
@@ -458,6 +724,7 @@ void buildAdvice(bool withWaitBox) {
   run.total = prepareScores();
   // Factors are looked up by code for every cell the checks and the trials score.
   const ScopedFactorIndex factorIndex(OpenModel());
+  if (!run.plain) run.index.Build(OpenModel(), OpenChoices());
   if (withWaitBox) showWaitBox();
   checkEliminatedLeader();
   checkLeaderAndRunnerUp();
@@ -473,6 +740,14 @@ void buildAdvice(bool withWaitBox) {
 
 void writeAdvice(RowList& advice) {
   run = AdvisorRun{};
+  buildAdvice(false);
+  advice = run.advice;
+  run = AdvisorRun{};
+}
+
+void writeAdvicePlainly(RowList& advice) {
+  run = AdvisorRun{};
+  run.plain = true;
   buildAdvice(false);
   advice = run.advice;
   run = AdvisorRun{};

@@ -31,6 +31,10 @@ void runAdvisor();
 // each item except the closing change lines. runAdvisor re-flows them to
 // kAdviceWrapWidth before showing them.
 void writeAdvice(RowList& advice);
+// The same advice worked out the plain way: every lookup a walk of its list,
+// every trial a full rescoring, every ranking the exchange sort pair by pair.
+// Slow on large models; writeAdvice must give exactly its lines.
+void writeAdvicePlainly(RowList& advice);
 // The advice as the advisor window shows it: writeAdvice, re-flowed the way
 // runAdvisor re-flows it.
 void writeAdviceAsShown(RowList& advice);

@@ -108,36 +108,43 @@ float totalImportance(const Model& model) {
 
 float totalImportance() { return totalImportance(OpenModel()); }
 
-bool scoreCell(const Factor* factor, const DataCell& cell, float& highSum, float& lowSum) {
-  if (factor == nullptr) return false;
+CellContribution cellContribution(const Factor& factor, const DataCell& cell) {
   using LD = long double;
-  const float diff = static_cast<float>(LD{factor->maxLimit} - factor->minLimit);
-  const float weight = factor->minLimit == factor->maxLimit
-                           ? 0.0f
-                           : static_cast<float>(LD{factor->importance} / diff);
-  float a = 0.0f;
-  float b = 0.0f;
-  switch (GroupOf(factor->type)) {
+  const float diff = static_cast<float>(LD{factor.maxLimit} - factor.minLimit);
+  CellContribution c;
+  c.weight =
+      factor.minLimit == factor.maxLimit ? 0.0f : static_cast<float>(LD{factor.importance} / diff);
+  float& a = c.highPart;
+  float& b = c.lowPart;
+  switch (GroupOf(factor.type)) {
     case ScoringGroup::HighBest:
-      a = static_cast<float>(LD{cell.high} - factor->minLimit);
-      b = static_cast<float>(LD{cell.low} - factor->minLimit);
+      a = static_cast<float>(LD{cell.high} - factor.minLimit);
+      b = static_cast<float>(LD{cell.low} - factor.minLimit);
       break;
     case ScoringGroup::LowBest:
-      a = static_cast<float>(LD{factor->maxLimit} - cell.low);
-      b = static_cast<float>(LD{factor->maxLimit} - cell.high);
+      a = static_cast<float>(LD{factor.maxLimit} - cell.low);
+      b = static_cast<float>(LD{factor.maxLimit} - cell.high);
       break;
     case ScoringGroup::Optimal:
-      a = static_cast<float>(LD{diff} - std::fabs(LD{cell.high} - factor->optimalValue));
-      b = static_cast<float>(LD{diff} - std::fabs(LD{factor->optimalValue} - cell.low));
+      a = static_cast<float>(LD{diff} - std::fabs(LD{cell.high} - factor.optimalValue));
+      b = static_cast<float>(LD{diff} - std::fabs(LD{factor.optimalValue} - cell.low));
       break;
     case ScoringGroup::Zero: break;
   }
-  const bool eliminates = cell.low < factor->minLimit || cell.high > factor->maxLimit;
+  c.eliminates = cell.low < factor.minLimit || cell.high > factor.maxLimit;
   if (b > a) std::swap(a, b);
-  highSum = static_cast<float>(LD{highSum} + LD{weight} * a);
-  lowSum = static_cast<float>(LD{lowSum} + LD{weight} * b);
-  return eliminates;
+  return c;
 }
+
+bool scoreCell(const Factor* factor, const DataCell& cell, float& highSum, float& lowSum) {
+  if (factor == nullptr) return false;
+  const CellContribution c = cellContribution(*factor, cell);
+  highSum = addWeighted(highSum, c.weight, c.highPart);
+  lowSum = addWeighted(lowSum, c.weight, c.lowPart);
+  return c.eliminates;
+}
+
+float scorePercent(float sum, float total) { return total != 0.0f ? Percent(sum, total) : sum; }
 
 bool scoreChoice(const Model& model, const Choice& choice, float total, float& highScore,
                  float& lowScore) {
@@ -148,12 +155,8 @@ bool scoreChoice(const Model& model, const Choice& choice, float total, float& h
     const bool eliminates = scoreCell(FindFactor(model, cell->factorCode), *cell, highSum, lowSum);
     eliminated = eliminated || eliminates;  // every cell is scored
   }
-  if (total != 0.0f) {
-    highSum = Percent(highSum, total);
-    lowSum = Percent(lowSum, total);
-  }
-  highScore = highSum;
-  lowScore = lowSum;
+  highScore = scorePercent(highSum, total);
+  lowScore = scorePercent(lowSum, total);
   return eliminated;
 }
 

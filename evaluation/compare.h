@@ -43,6 +43,24 @@ float totalImportance();
 // eliminates its choice. A missing factor adds nothing and returns false.
 bool scoreCell(const Factor* factor, const DataCell& cell, float& highSum, float& lowSum);
 
+// What scoreCell adds, before it is added: the factor's weight, the cell's
+// two parts (the greater first) and whether the cell eliminates its choice.
+struct CellContribution {
+  float weight = 0.0f;
+  float highPart = 0.0f;
+  float lowPart = 0.0f;
+  bool eliminates = false;
+};
+CellContribution cellContribution(const Factor& factor, const DataCell& cell);
+// One step of a running sum: sum + weight x part, stored (truncated) as 32 bits.
+inline float addWeighted(float sum, float weight, float part) {
+  return static_cast<float>(static_cast<long double>(sum) +
+                            static_cast<long double>(weight) * part);
+}
+// A choice's sum as its score: sum x 100 / total, or the sum itself when the
+// total is 0.
+float scorePercent(float sum, float total);
+
 // High and low score of one choice out of 100 (raw sums when total is 0);
 // returns the eliminated flag. Factors are looked up in `model`.
 bool scoreChoice(const Model& model, const Choice& choice, float total, float& highScore,

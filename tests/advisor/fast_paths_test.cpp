@@ -1,0 +1,128 @@
+// The advisor's shortcuts (lookups resolved once per run, trials rescored
+// from the unchanged part of the sum and ruled out by a bound) against the
+// plain run on random models: the same advice, line for line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "advisor/advisor_fixture.h"
+
+namespace pn {
+namespace {
+
+std::vector<std::string> Advice(void (*write)(RowList&)) {
+  RowList advice;
+  InitList(advice);
+  write(advice);
+  std::vector<std::string> rows = test::RowsOf(advice);
+  FreeList(advice);
+  return rows;
+}
+
+std::vector<Choice*> ChoicesOf(ChoiceSet& set) {
+  std::vector<Choice*> choices;
+  for (Choice* c = set.choices; c != nullptr; c = c->next) choices.push_back(c);
+  return choices;
+}
+
+// Runners-up made close to the leader, so that many trials land near the
+// target and the bound has to be confirmed; and the untidy data a model file
+// can hold: missing and repeated cells, codes no factor has, codes with a
+// NUL inside, odd reals.
+void Disturb(std::mt19937& random, int round) {
+  std::vector<Choice*> choices = ChoicesOf(OpenChoices());
+  if (choices.size() < 2) return;
+  for (std::size_t i = 1; i < choices.size(); ++i) {
+    if (random() % 2 != 0) continue;
+    DataCell* to = choices[i]->cells;
+    for (const DataCell* from = choices[0]->cells; from != nullptr && to != nullptr;
+         from = from->next, to = to->next) {
+      to->high = from->high;
+      to->low = from->low;
+    }
+    // A small step down on one cell: the choice lands just below the leader.
+    for (DataCell* cell = choices[i]->cells; cell != nullptr; cell = cell->next) {
+      if (random() % 7 == 0) cell->low = cell->high = std::nextafter(cell->high, -1000.0f);
+    }
+  }
+  if (round % 3 == 0) {
+    // Drop a few cells, repeat one, give one a code no factor has.
+    Choice& c = *choices[random() % choices.size()];
+    if (c.cells != nullptr && c.cells->next != nullptr) {
+      DataCell* dropped = c.cells->next;
+      c.cells->next = dropped->next;
+      DeleteRecord(dropped);
+    }
+    if (c.cells != nullptr) AddCell(c, std::string(c.cells->factorCode.chars, 3), 3.0f, 1.0f);
+    AddCell(*choices[0], "zzz", 5.0f, 5.0f);
+    Choice& other = *choices[random() % choices.size()];
+    if (other.cells != nullptr) other.cells->factorCode.chars[1] = '\0';
+  }
+  if (round % 5 == 2) {
+    // Factors sharing a code, as when the codes run out past 18,278: the
+    // first of them is the one cells are scored with.
+    Factor* first = OpenModel().factors;
+    for (Factor* f = first != nullptr ? first->next : nullptr; f != nullptr; f = f->next) {
+      if (random() % 3 == 0) f->code = first->code;
+    }
+  }
+  if (round % 4 == 1) {
+    Choice& c = *choices[random() % choices.size()];
+    if (c.cells != nullptr) c.cells->high = INFINITY;
+    if (c.cells != nullptr && c.cells->next != nullptr) c.cells->next->low = NAN;
+  }
+}
+
+TEST(AdvisorFastPaths, SameAdviceAsThePlainRun) {
+  std::mt19937 random(1414);
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t choices = 2 + random() % 40;
+    const std::size_t factors = 1 + random() % 30;
+    GenerateModel(OpenModel(), OpenChoices(), choices, factors,
+                  static_cast<std::uint32_t>(round + 1));
+    Disturb(random, round);
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(choices) + " x " +
+                 std::to_string(factors));
+    const std::vector<std::string> fast = Advice(&writeAdvice);
+    const std::vector<std::string> plain = Advice(&writeAdvicePlainly);
+    ASSERT_EQ(fast, plain);
+  }
+  ResetOpenModel("NEW");
+}
+
+// A large runner-up just below the leader: the bound cannot rule the trials
+// out, so they are settled on the exact sums.
+TEST(AdvisorFastPaths, NearTiesOnLongChoices) {
+  GenerateModel(OpenModel(), OpenChoices(), 3, 600, 5);
+  std::vector<Choice*> choices = ChoicesOf(OpenChoices());
+  for (std::size_t i = 1; i < choices.size(); ++i) {
+    DataCell* to = choices[i]->cells;
+    for (const DataCell* from = choices[0]->cells; from != nullptr;
+         from = from->next, to = to->next) {
+      to->high = from->high;
+      to->low = from->low;
+    }
+  }
+  choices[1]->cells->high = choices[1]->cells->low = std::nextafter(choices[1]->cells->high, -1.0f);
+  const std::vector<std::string> fast = Advice(&writeAdvice);
+  EXPECT_EQ(fast, Advice(&writeAdvicePlainly));
+  EXPECT_GT(fast.size(), 5u);
+  ResetOpenModel("NEW");
+}
+
+// Shapes near the model file's limits, scaled down so the plain run stays
+// short.
+TEST(AdvisorFastPaths, ExtremeShapes) {
+  for (auto [choices, factors] : {std::pair{2000, 1}, {2, 1200}, {60, 257}, {10, 1000}}) {
+    SCOPED_TRACE(std::to_string(choices) + " x " + std::to_string(factors));
+    GenerateModel(OpenModel(), OpenChoices(), choices, factors);
+    EXPECT_EQ(Advice(&writeAdvice), Advice(&writeAdvicePlainly));
+  }
+  ResetOpenModel("NEW");
+}
+
+}  // namespace
+}  // namespace pn
