@@ -374,7 +374,10 @@ class FactorList {
     for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next)
       if (!AddRow(box_.rows, &factor, sizeof factor)) break;
     box_.values = box_.rows;
+    // The thumb's old cell is erased by its stored position; keep it.
+    const float thumbAt = box_.scrollPosition;
     InitListBox(box_, kListLeft, kListTop, kListRight, kListBottom);
+    box_.scrollPosition = thumbAt;
     box_.showThumb = true;
     box_.insertWhenEmpty = true;
     box_.editable = true;
@@ -417,6 +420,8 @@ class FactorList {
     Input().extended = false;
     Factor* factor = Selected();
     if (factor == nullptr) return ReadKey();
+    // The run may have gone on from appending: the prompt and span follow.
+    ShowSpanAndPrompt();
     std::uint8_t code;
     if (cursorInName) {
       code = TextField(factor->name, kNameWidth, column + 4, row);

@@ -234,6 +234,24 @@ TEST_F(FactorListTest, SortOrdersByImportanceOnF9SAndTheSortButton) {
   }
 }
 
+TEST_F(FactorListTest, OneThumbAfterARebuild) {
+  for (const char* name : {"a", "b", "c", "d"}) AddFactor("", name, 50.0f);
+  int thumbs = 0, thumbRow = 0;
+  Script()
+      .Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kF9, true)
+      .Then([&](const MemoryConsole& c) {
+        for (int row = 11; row <= 21; ++row)
+          if (c.TextAt(75, row, 1) == "\xB1") ++thumbs, thumbRow = row;
+      })
+      .Key(kEsc);
+  RunList();
+  EXPECT_EQ(thumbs, 1);
+  EXPECT_EQ(thumbRow, 11);
+}
+
 TEST_F(FactorListTest, DeleteRemovesTheFactorAndItsValuesAndTheNextCodeStillGrows) {
   AddFactor("  a", "Price", 90.0f);
   AddFactor("  b", "Speed", 80.0f);
