@@ -1,6 +1,7 @@
 #include "shell/help.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,19 @@ std::uint8_t ReadPageKey(HelpPage& page) {
   }
 }
 
+// Help pages come from the help directory only: a link names "hlp\FILE"
+// (either separator, any case), never a drive, another directory or a host
+// path, so a page cannot open other files in the help window.
+bool IsHelpTopicFile(std::string_view file) {
+  constexpr std::string_view kHelpDirectory = "hlp";
+  if (file.size() <= kHelpDirectory.size() + 1) return false;
+  for (std::size_t i = 0; i < kHelpDirectory.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(file[i])) != kHelpDirectory[i]) return false;
+  if (file[kHelpDirectory.size()] != '\\' && file[kHelpDirectory.size()] != '/') return false;
+  const std::string_view name = file.substr(kHelpDirectory.size() + 1);
+  return name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
+}
+
 // Shows one file; returns Esc, Enter (followed: `next` holds the link's file
 // and caption), F1 or kHelpBack.
 std::uint8_t ShowHelpPage(int x1, int y1, int x2, int y2, std::string_view title,
@@ -296,7 +310,7 @@ std::uint8_t ShowHelpPage(int x1, int y1, int x2, int y2, std::string_view title
   page.background = background;
   InitList(page.box.rows);
   InitList(page.box.values);
-  if (!LoadList(page.box.rows, file)) return kHelpBack;
+  if (!IsHelpTopicFile(file) || !LoadList(page.box.rows, file)) return kHelpBack;
   page.links = PrepareHelpLines(page.box.rows, x2 - x1 + 1);
 
   OpenWindow(x1, y1, x2, y2, kWhite, kWhite, foreground, background, title);

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/memory.h"
@@ -93,8 +94,17 @@ std::uint8_t BarTitleColor(int index) {
 
 int BarColumn(const MenuItem& item) { return kMenuLeftColumn + item.position; }
 
+// How much of a bar title starting at `column` fits in the menu area: a
+// file's long titles must not run into the frame's right column.
+int VisibleOnBar(int column, int width) {
+  return std::max(0, std::min(width, kMenuRightColumn - column + 1));
+}
+
 void DrawBarTitle(const Menu& bar, int index) {
-  DrawTitle(BarColumn(bar.items[index]), kMenuBarRow, bar.items[index].entry->title.view(),
+  const int column = BarColumn(bar.items[index]);
+  const std::string_view title = bar.items[index].entry->title.view();
+  DrawTitle(column, kMenuBarRow,
+            title.substr(0, static_cast<std::size_t>(VisibleOnBar(column, static_cast<int>(title.size())))),
             BarTitleColor(index));
 }
 
@@ -249,8 +259,8 @@ std::uint8_t RunMenuBar(std::string_view entryList) {
     const MenuItem* item = bar.count > 0 ? &bar.items[current] : nullptr;
     if (item != nullptr) {
       ShowDescription(*item->entry);
-      RecolorCells(BarColumn(*item), kMenuBarRow, item->width, highlightForeground,
-                   highlightBackground);
+      RecolorCells(BarColumn(*item), kMenuBarRow, VisibleOnBar(BarColumn(*item), item->width),
+                   highlightForeground, highlightBackground);
     }
     std::uint8_t key = ReadKey();
     bool extended = Input().extended;

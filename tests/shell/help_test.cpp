@@ -282,6 +282,31 @@ TEST_F(HelpViewerTest, AMissingTargetGoesBackToThePageThatLinkedIt) {
   EXPECT_EQ(pages, std::vector<std::string>{"Index page"});
 }
 
+// A page's links open help pages only: a host path, a file outside the help
+// directory or a drive name is not followed, as if the file were missing.
+TEST_F(HelpViewerTest, LinksToFilesOutsideTheHelpDirectoryAreNotFollowed) {
+  drive.WriteFile("SECRET.DOC", Crlf("Secret\n"));
+  drive.WriteFile("hlp/sub/SECRET.DOC", Crlf("Secret\n"));
+  drive.WriteFile("hlp/BAD.DOC", Crlf("Bad page\n"
+                                      "^\"Open me\",/etc/passwd \n"
+                                      "^\"root\",SECRET.DOC \n"
+                                      "^\"up\",hlp\\..\\SECRET.DOC \n"
+                                      "^\"drive\",C:\\SECRET.DOC \n"
+                                      "^\"deeper\",hlp\\sub\\SECRET.DOC \n"
+                                      "^\"fine\",hlp/c.doc \n"));
+  std::vector<std::string> pages;
+  auto page = [&](const MemoryConsole& c) { pages.push_back(FirstLine(c)); };
+  for (int link = 0; link < 6; ++link) {
+    console->Key(key::kHome, true);
+    for (int i = 0; i < link; ++i) console->Key(key::kTab);
+    console->Key(key::kEnter).Then(page);
+  }
+  console->Key(key::kEsc);
+  Run("hlp\\BAD.DOC");
+  EXPECT_EQ(pages, (std::vector<std::string>{"Bad page  ", "Bad page  ", "Bad page  ", "Bad page  ",
+                                             "Bad page  ", "Page C    "}));
+}
+
 TEST_F(HelpViewerTest, AMissingFirstFileLeavesAtOnce) {
   Run("hlp\\NONE.DOC");
   EXPECT_EQ(console->Waits(), 0);

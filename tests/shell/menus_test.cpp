@@ -168,6 +168,26 @@ TEST_F(MenusTest, BarTitlesAreDrawnWithHotLettersAndLevelColours) {
   EXPECT_EQ(console->Background(79, 3), kLightGray);
 }
 
+// Titles of a menu file that run past the menu area stop at column 79, also
+// when highlighted: column 80 belongs to the frame.
+TEST_F(MenusTest, LongBarTitlesStopAtTheMenuAreasEnd) {
+  const std::string title(25, 'T');
+  Load("#1," + title + ",a\n#2," + title + ",b\n#3," + title + ",c\n#4," + title + ",d\n");
+  SetColors(kWhite, kBlue);
+  ClearRegion(1, 1, 80, 25);
+  DrawMenuBar("1,2,3,4");
+  EXPECT_EQ(console->TextAt(2, 3, 78), title + "  " + title + "  " + title.substr(0, 24));
+  EXPECT_EQ(console->TextAt(80, 3, 1), " ");
+  EXPECT_EQ(console->Background(80, 3), kBlue);
+  console->Key(key::kRight, true).Key(key::kRight, true).Then([](const MemoryConsole& screen) {
+    EXPECT_EQ(screen.Background(79, 3), kRed);  // the third title, highlighted
+    EXPECT_EQ(screen.Background(80, 3), kBlue);
+  });
+  console->Key(27);
+  RunMenuBar("1,2,3,4");
+  EXPECT_TRUE(console->ScriptDone());
+}
+
 TEST_F(MenusTest, MenuBarKeys) {
   Load(kSmallMenu);
   struct Case {
