@@ -63,4 +63,18 @@ ScopedMemoryBudget::~ScopedMemoryBudget() {
   available = 0;
 }
 
+std::size_t ScopedMemoryBudget::Left() const { return available; }
+
+ScopedRefusal::ScopedRefusal(std::size_t n) : n_(n) {
+  memory_detail::checks = 0;
+  memory_detail::refuseAt = n;
+}
+
+ScopedRefusal::~ScopedRefusal() {
+  memory_detail::refuseAt = 0;
+  memory_detail::checks = 0;
+}
+
+std::size_t ScopedRefusal::Checks() const { return memory_detail::checks; }
+
 }  // namespace pn

@@ -17,9 +17,14 @@ namespace memory_detail {
 // The budget: while `limited`, only `available` more bytes may be taken.
 inline bool limited = false;
 inline std::size_t available = 0;
+// For ScopedRefusal: checks asked so far, and the one to refuse (0: none).
+inline std::size_t checks = 0;
+inline std::size_t refuseAt = 0;
 }  // namespace memory_detail
 
 inline bool MemoryAvailable(std::size_t bytes) {
+  if (memory_detail::refuseAt != 0 && ++memory_detail::checks == memory_detail::refuseAt)
+    return false;
   return !memory_detail::limited || bytes <= memory_detail::available;
 }
 inline void ChargeMemory(std::size_t bytes) {
@@ -133,6 +138,27 @@ class ScopedMemoryBudget {
   ~ScopedMemoryBudget();
   ScopedMemoryBudget(const ScopedMemoryBudget&) = delete;
   ScopedMemoryBudget& operator=(const ScopedMemoryBudget&) = delete;
+
+  // What is left of it: everything given back brings it to its start again.
+  std::size_t Left() const;
+};
+
+// For tests: while it lives, the n-th memory check from its start (counting
+// from 1; every MemoryAvailable, NewRecord and AllocateBlock asks one) is
+// refused, every other one answered as usual. Sweeping n over every check a
+// piece of work makes runs each of its "no memory" paths once.
+class ScopedRefusal {
+ public:
+  explicit ScopedRefusal(std::size_t n);
+  ~ScopedRefusal();
+  ScopedRefusal(const ScopedRefusal&) = delete;
+  ScopedRefusal& operator=(const ScopedRefusal&) = delete;
+
+  std::size_t Checks() const;  // asked so far
+  bool Refused() const { return Checks() >= n_; }
+
+ private:
+  std::size_t n_;
 };
 
 }  // namespace pn

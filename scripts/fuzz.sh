@@ -6,6 +6,8 @@
 # is kept as build-fuzz/findings/<target>-crash-... and makes the script fail.
 # Re-run one finding with: build-fuzz/tests/fuzz/<target> <file>
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+# PONDERA_FUZZ_FRESH=1 starts every corpus again from its seeds and fixes the
+# random seed, so that a short pass (CI) tries the same inputs every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -38,6 +40,11 @@ mkdir -p "$build/findings"
 failed=()
 for target in "${targets[@]}"; do
   corpus=$build/corpus/$target
+  options=()
+  if [ "${PONDERA_FUZZ_FRESH:-0}" = 1 ]; then
+    rm -rf "$corpus"
+    options+=(-seed=1)
+  fi
   if [ ! -d "$corpus" ]; then
     mkdir -p "$corpus"
     seed "$corpus" "$target"
@@ -45,7 +52,7 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds}s"
   log=$build/findings/$target.log
   if "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$corpus" >"$log" 2>&1; then
+      -print_final_stats=1 "${options[@]}" -artifact_prefix="$build/findings/$target-" "$corpus" >"$log" 2>&1; then
     grep -E "^stat::number_of_executed_units|^#[0-9]+ +DONE" "$log" | tail -2 || true
   else
     echo "   FOUND A FAULT: see $log"

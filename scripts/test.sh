@@ -16,4 +16,6 @@ run_suite() {
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPONDERA_SANITIZE=ON -DPONDERA_BENCH=OFF
+# A short pass of every fuzz target (clang), the same inputs every time.
+PONDERA_FUZZ_FRESH=1 bash scripts/fuzz.sh 4
 echo "all tests passed"

@@ -464,19 +464,30 @@ void SplitAtLastSpace(std::string& line, std::string& rest) {
 }
 
 // Stores line in the current row, shorter than width: the words that do not
-// fit move, in order, to the front of carry; a word too long for a row is cut
-// into rows of width - 1 characters inserted after it. The last row written
-// stays current.
+// fit move, in order, to the front of carry; a word too long for any row is
+// cut into rows of width - 1 characters inserted after it. Only such a word is
+// ever cut, and a row never holds blanks alone. The last row written stays
+// current.
 void FitRow(RowList& list, std::string line, std::string& carry, std::size_t width) {
   while (line.size() >= width) {
-    std::string before = line;
-    std::string rest;
-    SplitAtLastSpace(line, rest);
-    if (rest.size() < width) {
-      carry = rest + " " + carry;
+    const std::size_t space = line.rfind(' ');
+    const std::string_view head =
+        space == std::string::npos ? std::string_view{} : std::string_view(line).substr(0, space);
+    std::string last = space == std::string::npos ? line : line.substr(space + 1);
+    if (TrimSpaces(head).empty()) {
+      line = std::move(last);  // one word: it starts the row, without the blanks before it
+      if (line.size() < width) break;
+    } else if (last.size() < width) {
+      carry = last + " " + carry;
+      line.resize(space);
+      continue;
+    } else if (head.size() + 1 >= width) {
+      // The words before the long one fill the row: it starts the next one.
+      carry = last + " " + carry;
+      line.resize(space);
       continue;
     }
-    line = std::move(before);
+    // Cut the long word at the row's end; its rest goes on in a row after.
     StoreLine(list, std::string_view(line).substr(0, width - 1));
     if (!InsertNewRow(list, false)) break;  // no memory: keep the rest whole in this row
     line.erase(0, width - 1);
@@ -484,14 +495,30 @@ void FitRow(RowList& list, std::string line, std::string& carry, std::size_t wid
   StoreLine(list, line);
 }
 
+// Without memory for the row the carried words need, they are added to the
+// end of `row` (the last one written): that row is then too long for the
+// width, but no text is lost.
+void KeepCarry(RowList& list, Row* row, std::string& carry) {
+  if (row == nullptr || carry.empty()) return;
+  Row* current = list.current;
+  list.current = row;
+  std::string text(RowText(*row));
+  text = std::string(TrimSpaces(text)) + " " + std::string(TrimSpaces(carry));
+  SetRow(list, text.c_str(), static_cast<std::uint16_t>(std::min<std::size_t>(text.size() + 1, UINT16_MAX)));
+  list.current = current;
+  carry.clear();
+}
+
 // Writes the carried text into new rows, before the current row (which is
 // current again afterwards) or at the end of the list. A short carry fills one
 // row as it is; a longer one is wrapped in turn, each pass taking at least one
-// word, until what remains fits. Without memory for a row the carry stays.
-void FlushCarry(RowList& list, std::string& carry, std::size_t width, bool beforeCurrent) {
+// word, until what remains fits. False when a row could not be made: the carry
+// then holds what is left.
+bool FlushCarry(RowList& list, std::string& carry, std::size_t width, bool beforeCurrent) {
+  if (TrimSpaces(carry).empty()) carry.clear();
   while (!carry.empty()) {
     bool made = beforeCurrent ? InsertNewRow(list, true) : AddRow(list, nullptr, 0);
-    if (!made) return;
+    if (!made) return false;
     std::string line = std::exchange(carry, {});
     if (line.size() < width) {
       StoreLine(list, line);
@@ -500,6 +527,7 @@ void FlushCarry(RowList& list, std::string& carry, std::size_t width, bool befor
     }
     if (beforeCurrent) MoveCurrent(list, 1);
   }
+  return true;
 }
 
 }  // namespace
@@ -525,7 +553,8 @@ void WrapList(RowList& list, int width) {
     text = text.substr(0, text.find_last_not_of(' ') + 1);
     std::string line;
     if (text.empty()) {
-      FlushCarry(list, carry, fit, true);  // a blank row ends the paragraph
+      // A blank row ends the paragraph: what it carries stays in it.
+      if (!FlushCarry(list, carry, fit, true)) KeepCarry(list, list.current->prev, carry);
     } else if (!carry.empty()) {
       line = std::string(TrimSpaces(carry)) + " ";
       carry.clear();
@@ -534,7 +563,7 @@ void WrapList(RowList& list, int width) {
     FitRow(list, line, carry, fit);
     MoveCurrent(list, 1);
   }
-  FlushCarry(list, carry, fit, false);
+  if (!FlushCarry(list, carry, fit, false)) KeepCarry(list, list.tail, carry);
 }
 
 // ---------------------------------------------------------------------------

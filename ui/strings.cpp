@@ -201,14 +201,28 @@ bool TextToReal(std::string_view text, float& value) {
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
+  // Only the first 19 significant digits are summed (exactly, in the 64-bit
+  // mantissa): a long text would otherwise saturate the sum and give a wrong
+  // number. Integer digits after them still scale the value; fraction digits
+  // after them lie below what the truncation keeps.
+  constexpr int kSignificantDigits = 19;
   long double digits = 0.0L;
-  long fractionDigits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) digits = digits * 10.0L + (text[i] - '0');
-  if (i < n && text[i] == '.') {
-    for (++i; i < n && IsDigit(text[i]); ++i) {
-      digits = digits * 10.0L + (text[i] - '0');
-      ++fractionDigits;
+  int kept = 0;
+  long scaleDigits = 0;  // dropped integer digits less the fraction digits kept
+  const auto take = [&](char c, bool fraction) {
+    if (kept == 0 && c == '0') {  // a leading zero
+      if (fraction) --scaleDigits;
+    } else if (kept < kSignificantDigits) {
+      digits = digits * 10.0L + (c - '0');
+      ++kept;
+      if (fraction) --scaleDigits;
+    } else if (!fraction) {
+      ++scaleDigits;
     }
+  };
+  for (; i < n && IsDigit(text[i]); ++i) take(text[i], false);
+  if (i < n && text[i] == '.') {
+    for (++i; i < n && IsDigit(text[i]); ++i) take(text[i], true);
   }
   long exponent = 0;
   if (i < n && text[i] == 'E') {
@@ -225,7 +239,7 @@ bool TextToReal(std::string_view text, float& value) {
 
   long double result = digits;
   if (digits != 0.0L) {
-    const long scale = exponent - fractionDigits;
+    const long scale = exponent + scaleDigits;
     const long double power = PowerOfTen(static_cast<unsigned>(scale < 0 ? -scale : scale));
     result = scale < 0 ? digits / power : digits * power;
   }

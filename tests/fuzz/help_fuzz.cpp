@@ -51,10 +51,22 @@ void CheckPrepared(const std::string& file) {
   FreeList(lines);
 }
 
+// The marker is looked for by a hash of every window of its length: comparing
+// the text itself would teach the fuzzer to write the marker into its pages.
+std::uint64_t WindowHash(std::string_view text) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
 void NoSecretOnScreen(const MemoryConsole& console) {
-  for (int row = 1; row <= kScreenRows; ++row)
-    if (console.RowText(row).find(kSecret) != std::string::npos)
-      fuzz::Fail("the viewer showed a file from outside the help directory", console.Dump());
+  static const std::uint64_t secret = WindowHash(kSecret);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::string text = console.RowText(row);
+    for (std::size_t at = 0; at + kSecret.size() <= text.size(); ++at)
+      if (WindowHash(std::string_view(text).substr(at, kSecret.size())) == secret)
+        fuzz::Fail("the viewer showed a file from outside the help directory", console.Dump());
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "model/pncase.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/wrap_properties.h"
-#include "tools/model_writer.h"
+#include "model/model_file_writer.h"
 
 namespace pn {
 namespace {

@@ -194,6 +194,26 @@ TEST(Numbers, TextToReal) {
   }
 }
 
+// Texts of many digits give their scaled value, not a saturated sum.
+TEST(Numbers, TextToRealOfManyDigits) {
+  struct Case {
+    std::string text;
+    float value;
+  };
+  const Case cases[] = {
+      {std::string(5000, '1') + "E-4990", 1111111040.0f},  // 1.11111111e9, truncated
+      {"1" + std::string(400, '0') + "E-400", 1.0f},
+      {"0." + std::string(400, '0') + "25E401", 2.5f},
+      {std::string(30, '9') + ".999E-29", 9.99999905f},  // just below 10
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 12));
+    float value = 0;
+    ASSERT_TRUE(TextToReal(c.text, value));
+    EXPECT_EQ(value, c.value);
+  }
+}
+
 TEST(Numbers, TextToRealTruncatesTowardZero) {
   float value = 0;
   ASSERT_TRUE(TextToReal("0.1", value));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
 #include "ui/list_box.h"
 
 namespace pn {
@@ -60,11 +61,43 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{
             "LongWordAfterShortOnes", 10, {"aa " + std::string(12, 'b')}, {"aa bbbbbb", "bbbbbb"}},
         // A carry longer than a row is wrapped too instead of overflowing one.
-        WrapCase{"LongCarryBeforeTheBlankRow",
-                 10,
-                 {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
-                 {"a1 a2 a3", "a4 a5 a6", "a7 a8 a9 ", ""}}),
+        WrapCase{"LongCarryBeforeTheBlankRow", 10, {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
+                 {"a1 a2 a3", "a4 a5 a6", "a7 a8 a9 ", ""}},
+        // A word of width - 1 after a blank starts its row: no empty row
+        // inside the paragraph, no row of blanks.
+        WrapCase{"WordOfWidthMinusOneAfterABlank", 10, {"aaa", " bbbbbbbbb"}, {"aaa", "bbbbbbbbb"}},
+        WrapCase{"BlanksBeforeALongWord", 10, {"x", "         " + std::string(12, 'b')},
+                 {"x", std::string(9, 'b'), "bbb"}},
+        // Only a word too long for any row is cut; the words before it move on whole.
+        WrapCase{"ShortWordsBeforeALongOneStayWhole", 10, {"aaaa bbbbbb " + std::string(12, 'L')},
+                 {"aaaa", "bbbbbb LL", std::string(9, 'L'), "L"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+
+// Without memory for the row the carried words need, they stay at the end of
+// the row they came from: the text is kept, in its paragraph.
+TEST(WrapList, NoMemoryForTheCarryKeepsItsWords) {
+  struct Case {
+    Texts rows, expected;
+  };
+  const Case cases[] = {
+      {{"aaa bbb ccc"}, {"aaa bbb ccc"}},                       // at the end of the list
+      {{"aaa bbb ccc", "", "ddd"}, {"aaa bbb ccc", "", "ddd"}},  // before a blank row
+  };
+  for (const Case& c : cases) {
+    RowList list;
+    for (const auto& text : c.rows) ASSERT_TRUE(AddTextRow(list, text));
+    {
+      ScopedRefusal refusal(1);  // the first row WrapList asks for
+      WrapList(list, 10);
+      EXPECT_TRUE(refusal.Refused());
+    }
+    Texts out;
+    for (const Row* row = list.head; row != nullptr; row = row->next)
+      out.emplace_back(reinterpret_cast<const char*>(row->data), strnlen(reinterpret_cast<const char*>(row->data), row->length));
+    EXPECT_EQ(out, c.expected);
+    FreeList(list);
+  }
+}
 
 std::vector<std::string> Words(const Texts& rows) {
   std::vector<std::string> words;
