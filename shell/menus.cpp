@@ -104,7 +104,8 @@ void DrawBarTitle(const Menu& bar, int index) {
   const int column = BarColumn(bar.items[index]);
   const std::string_view title = bar.items[index].entry->title.view();
   DrawTitle(column, kMenuBarRow,
-            title.substr(0, static_cast<std::size_t>(VisibleOnBar(column, static_cast<int>(title.size())))),
+            title.substr(
+                0, static_cast<std::size_t>(VisibleOnBar(column, static_cast<int>(title.size())))),
             BarTitleColor(index));
 }
 

@@ -504,7 +504,8 @@ void KeepCarry(RowList& list, Row* row, std::string& carry) {
   list.current = row;
   std::string text(RowText(*row));
   text = std::string(TrimSpaces(text)) + " " + std::string(TrimSpaces(carry));
-  SetRow(list, text.c_str(), static_cast<std::uint16_t>(std::min<std::size_t>(text.size() + 1, UINT16_MAX)));
+  SetRow(list, text.c_str(),
+         static_cast<std::uint16_t>(std::min<std::size_t>(text.size() + 1, UINT16_MAX)));
   list.current = current;
   carry.clear();
 }

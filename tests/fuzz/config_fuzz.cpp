@@ -8,7 +8,9 @@
 #include "platform/dos.h"
 #include "shell/config.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "ui/directories.h"
 #include "ui/strings.h"
+#include "ui/switches.h"
 #include "ui/text_file.h"
 
 namespace pn {

@@ -23,8 +23,7 @@ bool Inside(const fs::path& path) {
   for (const fs::path& root : {fs::canonical(fuzz::DriveRoot()), fs::canonical(otherRoot)}) {
     auto r = root.begin();
     auto p = real.begin();
-    for (; r != root.end() && p != real.end() && *r == *p; ++r, ++p) {
-    }
+    for (; r != root.end() && p != real.end() && *r == *p; ++r, ++p) {}
     if (r == root.end()) return true;
   }
   return false;
@@ -44,7 +43,7 @@ void MakeTree() {
   if (f != nullptr) std::fclose(f);
   std::error_code error;
   fs::create_directory_symlink(outsideRoot, c / "OUT", error);
-  fs::create_directory_symlink("../..", c / "PN" / "DATA" / "UP", error);      // the root: inside
+  fs::create_directory_symlink("../..", c / "PN" / "DATA" / "UP", error);       // the root: inside
   fs::create_directory_symlink("../../..", c / "PN" / "DATA" / "UPUP", error);  // beyond it
   fs::create_symlink(outsideRoot / "SECRET.TXT", c / "LINK.TXT", error);
   fs::create_symlink("PN/DATA/CAR.PNM", c / "CARLINK.PNM", error);
@@ -74,16 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!name.empty() && name.front() == '/') continue;
 
     if (const auto host = dos::HostPath(name)) {
-      fuzz::Check(Inside(*host), "a name resolved outside every drive", fuzz::Escaped(name) + " -> " + host->string());
+      fuzz::Check(Inside(*host), "a name resolved outside every drive",
+                  fuzz::Escaped(name) + " -> " + host->string());
     }
     if (const auto handle = dos::OpenForReading(name)) {
       const auto host = dos::HostPath(name);
-      fuzz::Check(host.has_value() && Inside(*host), "a file outside every drive opened", fuzz::Escaped(name));
+      fuzz::Check(host.has_value() && Inside(*host), "a file outside every drive opened",
+                  fuzz::Escaped(name));
       dos::CloseFile(*handle);
     }
     if (dos::ChangeDirectory(name)) {
       const auto here = dos::HostPath(".");
-      fuzz::Check(here.has_value() && Inside(*here), "the current directory left every drive", fuzz::Escaped(name));
+      fuzz::Check(here.has_value() && Inside(*here), "the current directory left every drive",
+                  fuzz::Escaped(name));
       fuzz::Check(dos::DriveCount() <= 4, "a DOS name mapped a new drive", fuzz::Escaped(name));
     }
   }

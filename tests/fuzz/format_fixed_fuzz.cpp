@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char out[64];
   std::memset(out, '#', sizeof out);
   const bool ok = pn::FormatFixed(value, decimals, std::span<char>(out, capacity));
-  const std::string shown = std::to_string(real) + " with " + std::to_string(decimals) + " decimals in " +
-                            std::to_string(capacity);
+  const std::string shown = std::to_string(real) + " with " + std::to_string(decimals) +
+                            " decimals in " + std::to_string(capacity);
   for (std::size_t i = capacity; i < sizeof out; ++i)
     pn::fuzz::Check(out[i] == '#', "FormatFixed wrote past its text", shown);
 

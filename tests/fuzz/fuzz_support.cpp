@@ -11,9 +11,8 @@
 #include "platform/memory_console.h"
 #include "platform/rounding.h"
 #include "ui/colors.h"
-#include "ui/entry_field.h"
 #include "ui/input.h"
-#include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace pn::fuzz {
 
@@ -43,10 +42,8 @@ void SetUp() {
   ResetDrives();
 
   NewConsole();
-  InputInit();
-  ScreenInit();
+  StartToolkit();
   DetectMouse();
-  EntryInit();
   UseColorSet();
 }
 
@@ -76,8 +73,8 @@ void WriteFile(const std::string& relativePath, std::string_view bytes) {
 }
 
 void Fail(std::string_view what, std::string_view detail) {
-  std::fprintf(stderr, "\nPROPERTY FAILED: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(detail.size()), detail.data());
+  std::fprintf(stderr, "\nPROPERTY FAILED: %.*s\n%.*s\n", static_cast<int>(what.size()),
+               what.data(), static_cast<int>(detail.size()), detail.data());
   std::abort();
 }
 

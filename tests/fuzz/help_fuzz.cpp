@@ -38,14 +38,15 @@ void CheckPrepared(const std::string& file) {
     lastColumn = link->column + link->length;
     const std::string_view text = TextOf({reinterpret_cast<const char*>(row->data), row->length});
     if (link->column >= text.size()) continue;  // cut off by the width
-    const std::size_t shown = std::min<std::size_t>({link->length, text.size() - link->column,
-                                                     link->caption.view().size()});
+    const std::size_t shown = std::min<std::size_t>(
+        {link->length, text.size() - link->column, link->caption.view().size()});
     fuzz::Check(text.substr(link->column, shown) == link->caption.view().substr(0, shown),
                 "a link's text is not where the link says", fuzz::Escaped(text));
   }
   for (const Row* r = lines.head; r != nullptr; r = r->next) {
     const std::string_view text = TextOf({reinterpret_cast<const char*>(r->data), r->length});
-    fuzz::Check(text.size() <= static_cast<std::size_t>(kWidth), "a prepared line beyond the width");
+    fuzz::Check(text.size() <= static_cast<std::size_t>(kWidth),
+                "a prepared line beyond the width");
   }
   FreeHelpLinks(links);
   FreeList(lines);
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool filesWritten = false;
   if (!filesWritten) {
     filesWritten = true;
-    fuzz::WriteFile("hlp/000INDEX.DOC", "Index\r\n^\"Fuzzed page\",hlp\\FUZZ.DOC and ^\"other\",hlp\\OTHER.DOC \r\n");
+    fuzz::WriteFile("hlp/000INDEX.DOC",
+                    "Index\r\n^\"Fuzzed page\",hlp\\FUZZ.DOC and ^\"other\",hlp\\OTHER.DOC \r\n");
     fuzz::WriteFile("hlp/OTHER.DOC", "Another page ^\"back\",hlp\\FUZZ.DOC \r\n");
     // Files that are no help topics, each naming itself on its first line.
     fuzz::WriteFile("SECRET.DOC", std::string(kSecret) + "\r\n");
@@ -90,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MemoryConsole& console = fuzz::NewConsole();
   const fuzz::Screen before = fuzz::Snapshot();
-  const std::uint8_t steps[][2] = {{key::kTab, 0},  {key::kDown, 1}, {key::kEnd, 1},  {key::kPgDn, 1},
-                                   {key::kEnter, 0}, {key::kTab, 0}, {key::kEnter, 0}, {key::kHome, 1},
-                                   {key::kEnter, 0}, {key::kPgUp, 1}, {key::kF1, 1},   {key::kEsc, 0}};
+  const std::uint8_t steps[][2] = {{key::kTab, 0},   {key::kDown, 1},  {key::kEnd, 1},
+                                   {key::kPgDn, 1},  {key::kEnter, 0}, {key::kTab, 0},
+                                   {key::kEnter, 0}, {key::kHome, 1},  {key::kEnter, 0},
+                                   {key::kPgUp, 1},  {key::kF1, 1},    {key::kEsc, 0}};
   for (const auto& step : steps) console.Then(NoSecretOnScreen).Key(step[0], step[1] != 0);
 
   const char sentinel[] = "sentinel";

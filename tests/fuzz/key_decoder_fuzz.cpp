@@ -20,7 +20,8 @@ std::string Describe(const std::vector<InputEvent>& events) {
   std::string text;
   for (const InputEvent& e : events)
     text += "(" + std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.code) +
-            (e.extended ? "x" : "") + " " + std::to_string(e.column) + "," + std::to_string(e.row) + ")";
+            (e.extended ? "x" : "") + " " + std::to_string(e.column) + "," + std::to_string(e.row) +
+            ")";
   return text;
 }
 
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 0; at < bytes.size();) {
     const DecodedInput one = DecodeInput(std::string_view(bytes).substr(at), false, options);
     fuzz::Check(one.outcome != DecodedInput::Outcome::NeedMore, "NeedMore when no more may come");
-    fuzz::Check(one.length >= 1 && one.length <= bytes.size() - at, "a decode without progress or past the end");
+    fuzz::Check(one.length >= 1 && one.length <= bytes.size() - at,
+                "a decode without progress or past the end");
     at += one.length;
   }
   const DecodedBatch whole = DecodeAll(bytes, false, options);
@@ -66,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool same = events.size() == whole.events.size();
   for (std::size_t i = 0; same && i < events.size(); ++i) same = Same(events[i], whole.events[i]);
   fuzz::Check(same, "pieces decode differently from the whole",
-              fuzz::Escaped(bytes) + "\nwhole:  " + Describe(whole.events) + "\npieces: " + Describe(events));
+              fuzz::Escaped(bytes) + "\nwhole:  " + Describe(whole.events) +
+                  "\npieces: " + Describe(events));
   return 0;
 }

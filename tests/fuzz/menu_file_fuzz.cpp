@@ -8,7 +8,7 @@
 
 #include "platform/memory_console.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
+#include "shell/screen_protocol.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -17,14 +17,15 @@ namespace pn {
 namespace {
 
 // The shell's pull-down lists, and one more made of the file's own entries.
-constexpr std::string_view kPullDowns[] = {"8,9,10,12,36,72,48,49,7", "32,33,54", "35,34",
-                                           "44,46,47,68", "51,52,53,67,69,70,71"};
+constexpr std::string_view kPullDowns[] = {
+    menu_entries::kFilePullDown,     menu_entries::kFactorsPullDown, menu_entries::kDataPullDown,
+    menu_entries::kEvaluatePullDown, menu_entries::kPrintPullDown,   menu_entries::kSortPullDown};
 
 MemoryConsole& Script() { return static_cast<MemoryConsole&>(ActiveConsole()); }
 
 void CheckPullDown(std::string_view entryList) {
   const Menu menu = BuildMenu(entryList);
-  DrawMenuBar(kMenuBarEntries);
+  DrawMenuBar(menu_entries::kMenuBar);
   const fuzz::Screen before = fuzz::Snapshot();
   const int itemColumn = PullDownPosition() + 2;
   Script()
@@ -32,7 +33,8 @@ void CheckPullDown(std::string_view entryList) {
       .Then([&](const MemoryConsole& c) {
         for (int i = 0; i < menu.count; ++i) {
           const std::string_view title = menu.items[i].entry->title.view();
-          const int visible = std::min<int>(static_cast<int>(title.size()), kScreenColumns - itemColumn + 1);
+          const int visible =
+              std::min<int>(static_cast<int>(title.size()), kScreenColumns - itemColumn + 1);
           const int row = kPullDownTopRow + i;
           if (visible <= 0 || row > kScreenRows) continue;
           fuzz::Check(c.TextAt(itemColumn, row, visible) == title.substr(0, visible),
@@ -72,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetColors(kLightGray, kBlack);
   ClearRegion(1, 1, kScreenColumns, kScreenRows);
   const fuzz::Screen blank = fuzz::Snapshot();
-  DrawMenuBar(kMenuBarEntries);
+  DrawMenuBar(menu_entries::kMenuBar);
   const std::string outside = fuzz::DifferenceOutside(blank, fuzz::Snapshot(), kMenuLeftColumn,
                                                       kMenuBarRow, kMenuRightColumn, kMenuBarRow);
   fuzz::Check(outside.empty(), "the menu bar painted outside its row", outside);
   const fuzz::Screen withBar = fuzz::Snapshot();
   Script().Key(key::kRight, true).Key(key::kRight, true).Key(key::kLeft, true).Key(key::kEsc);
-  fuzz::Check(RunMenuBar(kMenuBarEntries) == key::kEsc, "Esc did not leave the bar with 27");
+  fuzz::Check(RunMenuBar(menu_entries::kMenuBar) == key::kEsc, "Esc did not leave the bar with 27");
   fuzz::Check(fuzz::Snapshot() == withBar, "the bar did not restore the screen",
               fuzz::Difference(withBar, fuzz::Snapshot()));
 

@@ -8,10 +8,10 @@
 
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
+#include "model/model_file_writer.h"
 #include "model/pncase.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/wrap_properties.h"
-#include "model/model_file_writer.h"
 
 namespace pn {
 namespace {
@@ -35,19 +35,22 @@ class BytesSource final : public ByteSource {
 template <class Node>
 std::size_t Count(const Node* head) {
   std::size_t n = 0;
-  for (; head != nullptr; head = head->next) fuzz::Check(++n <= 65535, "a list longer than any count");
+  for (; head != nullptr; head = head->next)
+    fuzz::Check(++n <= 65535, "a list longer than any count");
   return n;
 }
 
 void CheckLoaded(const ModelFileHeader& header, const Model& model, const ChoiceSet& choices) {
   fuzz::Check(Count(model.factors) <= header.factorCount, "more factors than the file holds");
-  fuzz::Check(Count(model.goalLines) <= header.goalLineCount, "more goal lines than the file holds");
+  fuzz::Check(Count(model.goalLines) <= header.goalLineCount,
+              "more goal lines than the file holds");
   fuzz::Check(Count(choices.choices) <= header.choiceCount, "more choices than the file holds");
   std::size_t cells = 0;
   for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
     const bool first = FindChoice(choices, choice->code) == choice;
     for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next) {
-      fuzz::Check(CodeKey(cell->choiceCode) == CodeKey(choice->code), "a value in the wrong choice");
+      fuzz::Check(CodeKey(cell->choiceCode) == CodeKey(choice->code),
+                  "a value in the wrong choice");
       fuzz::Check(first, "a value given to a later choice of the same code");
     }
     cells += Count(choice->cells);
@@ -78,10 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   BytesSource source(data, size);
   const bool loaded = LoadModel(source, model, choices);
-  fuzz::Check(loaded == (size >= file_layout::kHeader), "a model taken over without a whole header");
+  fuzz::Check(loaded == (size >= file_layout::kHeader),
+              "a model taken over without a whole header");
   if (!loaded) return 0;
   ModelFileHeader header;
-  DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader>(data, file_layout::kHeader), header);
+  DecodeHeader(std::span<const std::uint8_t, file_layout::kHeader>(data, file_layout::kHeader),
+               header);
   CheckLoaded(header, model, choices);
 
   // What loaded is written and read back unchanged.

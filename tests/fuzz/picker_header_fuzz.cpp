@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Text<13> chosen;
   const bool picked = PickModel("Load Model", chosen);
   fuzz::Check(console.ScriptDone(), "the picker did not take Enter");
-  fuzz::Check(shown == expected, "the picker's row", "shown [" + fuzz::Escaped(shown) + "]\nwanted [" +
-                                                         fuzz::Escaped(expected) + "]");
+  fuzz::Check(shown == expected, "the picker's row",
+              "shown [" + fuzz::Escaped(shown) + "]\nwanted [" + fuzz::Escaped(expected) + "]");
   fuzz::Check(picked == listed, "Enter chose what was not listed, or not what was");
   if (picked) fuzz::Check(chosen.view() == "FUZZ.PNM", "the chosen name", chosen.view());
   return 0;

@@ -9,6 +9,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "ui/strings.h"
+#include "ui/switches.h"
 #include "ui/text_file.h"
 
 namespace pn {
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : lines) {
     fuzz::Check(line.size() <= bufferSize, "a line longer than its buffer");
     for (char c : line) {
-      fuzz::Check(c != '\r' && c != '\n' && c != '\x1A', "a line holds CR, LF or ^Z", fuzz::Escaped(line));
+      fuzz::Check(c != '\r' && c != '\n' && c != '\x1A', "a line holds CR, LF or ^Z",
+                  fuzz::Escaped(line));
       at = remaining.find(c, at);
       fuzz::Check(at != std::string::npos, "a line holds bytes the file has not, in that order");
       ++at;
@@ -82,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> expected(shift);
   expected.insert(expected.end(), lines.begin(), lines.end());
   const std::vector<std::string> got = Lines(shifted + bytes, bufferSize);
-  fuzz::Check(got == expected, "the lines depend on where the file's blocks fall",
-              "unshifted " + Joined(lines) + "\nshifted by " + std::to_string(shift) + " " + Joined(got));
+  fuzz::Check(
+      got == expected, "the lines depend on where the file's blocks fall",
+      "unshifted " + Joined(lines) + "\nshifted by " + std::to_string(shift) + " " + Joined(got));
 
   // The switch file reads its lines into 81 characters.
   fuzz::WriteFile("SWITCHES.CFG", bytes);
@@ -92,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char found[300];
     fuzz::Check(GetSwitch(key, found), "a switch of the file is missing", fuzz::Escaped(key));
     fuzz::Check(TextOf(found) == value, "a switch has the wrong value",
-                fuzz::Escaped(key) + " = " + fuzz::Escaped(TextOf(found)) + ", wanted " + fuzz::Escaped(value));
+                fuzz::Escaped(key) + " = " + fuzz::Escaped(TextOf(found)) + ", wanted " +
+                    fuzz::Escaped(value));
   }
   FreeSwitches();
   return 0;

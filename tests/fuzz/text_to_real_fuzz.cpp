@@ -41,7 +41,8 @@ bool Accepted(std::string_view text, std::string& number) {
   if (number.back() == '.') number.pop_back();
   if (number.back() == '+' || number.back() == '-') number += "0";
   const std::string_view exponent = text.substr(mantissaEnd);
-  if (exponent.size() > 1 && Digit(exponent.back())) number += "e" + std::string(exponent.substr(1));
+  if (exponent.size() > 1 && Digit(exponent.back()))
+    number += "e" + std::string(exponent.substr(1));
   return true;
 }
 
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ok = pn::TextToReal(text, value);
   std::string number;
   const bool accepted = Accepted(text, number);
-  const std::string shown = pn::fuzz::Escaped(text.substr(0, 200)) + " gave " + std::to_string(value);
-  pn::fuzz::Check(ok == accepted, ok ? "a text outside the form was read" : "a text of the form was refused",
+  const std::string shown =
+      pn::fuzz::Escaped(text.substr(0, 200)) + " gave " + std::to_string(value);
+  pn::fuzz::Check(ok == accepted,
+                  ok ? "a text outside the form was read" : "a text of the form was refused",
                   shown);
   if (!ok) {
     pn::fuzz::Check(value == 0.0f, "a refused text did not give 0", shown);
@@ -68,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const float above = std::nextafter(expected, expected < 0 ? -INFINITY : INFINITY);
   const bool close = value == expected || value == below || value == above ||
                      (std::fabs(expected) < 1e-37f && std::fabs(value) < 1e-37f);
-  pn::fuzz::Check(close, "a wrong value", shown + ", wanted " + std::to_string(expected) + " (" +
-                                              std::to_string(static_cast<double>(expected)) + ")");
+  pn::fuzz::Check(close, "a wrong value",
+                  shown + ", wanted " + std::to_string(expected) + " (" +
+                      std::to_string(static_cast<double>(expected)) + ")");
   return 0;
 }

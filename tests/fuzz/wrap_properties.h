@@ -39,7 +39,9 @@ inline void CheckListWellFormed(const RowList& list) {
   Check(currentSeen, "row list: the current row is not in the list");
 }
 
-inline bool Blank(std::string_view row) { return row.find_first_not_of(' ') == std::string_view::npos; }
+inline bool Blank(std::string_view row) {
+  return row.find_first_not_of(' ') == std::string_view::npos;
+}
 
 // The words of each paragraph, and how many blank rows there are.
 inline std::vector<Rows> Paragraphs(const Rows& rows, std::size_t& blankRows) {
@@ -70,8 +72,8 @@ inline std::string Listed(const Rows& rows) {
 // `before` are the rows as given (each at most 160 characters), `after` the
 // re-flowed rows at `width` (2 to 160).
 inline void CheckReflow(const Rows& before, const Rows& after, std::size_t width) {
-  const std::string both = "before:\n" + Listed(before) + "after:\n" + Listed(after) +
-                           "width " + std::to_string(width);
+  const std::string both =
+      "before:\n" + Listed(before) + "after:\n" + Listed(after) + "width " + std::to_string(width);
   std::size_t blankBefore = 0, blankAfter = 0;
   const std::vector<Rows> in = Paragraphs(before, blankBefore);
   const std::vector<Rows> out = Paragraphs(after, blankAfter);

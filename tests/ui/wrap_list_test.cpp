@@ -61,15 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{
             "LongWordAfterShortOnes", 10, {"aa " + std::string(12, 'b')}, {"aa bbbbbb", "bbbbbb"}},
         // A carry longer than a row is wrapped too instead of overflowing one.
-        WrapCase{"LongCarryBeforeTheBlankRow", 10, {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
+        WrapCase{"LongCarryBeforeTheBlankRow",
+                 10,
+                 {"a1 a2 a3 a4 a5 a6 a7 a8 a9", ""},
                  {"a1 a2 a3", "a4 a5 a6", "a7 a8 a9 ", ""}},
         // A word of width - 1 after a blank starts its row: no empty row
         // inside the paragraph, no row of blanks.
         WrapCase{"WordOfWidthMinusOneAfterABlank", 10, {"aaa", " bbbbbbbbb"}, {"aaa", "bbbbbbbbb"}},
-        WrapCase{"BlanksBeforeALongWord", 10, {"x", "         " + std::string(12, 'b')},
+        WrapCase{"BlanksBeforeALongWord",
+                 10,
+                 {"x", "         " + std::string(12, 'b')},
                  {"x", std::string(9, 'b'), "bbb"}},
         // Only a word too long for any row is cut; the words before it move on whole.
-        WrapCase{"ShortWordsBeforeALongOneStayWhole", 10, {"aaaa bbbbbb " + std::string(12, 'L')},
+        WrapCase{"ShortWordsBeforeALongOneStayWhole",
+                 10,
+                 {"aaaa bbbbbb " + std::string(12, 'L')},
                  {"aaaa", "bbbbbb LL", std::string(9, 'L'), "L"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
@@ -80,7 +86,7 @@ TEST(WrapList, NoMemoryForTheCarryKeepsItsWords) {
     Texts rows, expected;
   };
   const Case cases[] = {
-      {{"aaa bbb ccc"}, {"aaa bbb ccc"}},                       // at the end of the list
+      {{"aaa bbb ccc"}, {"aaa bbb ccc"}},                        // at the end of the list
       {{"aaa bbb ccc", "", "ddd"}, {"aaa bbb ccc", "", "ddd"}},  // before a blank row
   };
   for (const Case& c : cases) {
@@ -93,7 +99,8 @@ TEST(WrapList, NoMemoryForTheCarryKeepsItsWords) {
     }
     Texts out;
     for (const Row* row = list.head; row != nullptr; row = row->next)
-      out.emplace_back(reinterpret_cast<const char*>(row->data), strnlen(reinterpret_cast<const char*>(row->data), row->length));
+      out.emplace_back(reinterpret_cast<const char*>(row->data),
+                       strnlen(reinterpret_cast<const char*>(row->data), row->length));
     EXPECT_EQ(out, c.expected);
     FreeList(list);
   }
