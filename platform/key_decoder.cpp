@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 
-// A CSI sequence cut off at this length is garbage, not a key.
-constexpr std::size_t kLongestSequence = 64;
-
 DecodedInput Key(std::size_t length, std::uint8_t code, bool extended = false) {
   DecodedInput result;
   result.outcome = DecodedInput::Outcome::Event;
@@ -216,10 +213,9 @@ DecodedInput DecodeCsi(std::string_view bytes, bool moreMayCome) {
   const bool rxvtShift = i < bytes.size() && Byte(bytes, i) == '$' && bytes[2] != '?';
   if (!rxvtShift)
     while (i < bytes.size() && Byte(bytes, i) >= 0x20 && Byte(bytes, i) <= 0x2F) ++i;
-  if (i == bytes.size()) {
-    if (i >= kLongestSequence) return Ignored(i);  // garbage, not a key
-    return Unfinished(bytes.size(), moreMayCome);
-  }
+  // Unfinished however long: giving up at some length would make what follows
+  // depend on where the reads fell.
+  if (i == bytes.size()) return Unfinished(bytes.size(), moreMayCome);
   const std::uint8_t final = Byte(bytes, i);
   if (!rxvtShift && (final < 0x40 || final > 0x7E)) return Ignored(i);  // broken off by another key
   const std::size_t length = i + 1;
@@ -272,7 +268,6 @@ bool IsSettingsReply(std::string_view bytes) {
 DecodedInput DecodeSettingsReply(std::string_view bytes, bool moreMayCome) {
   const std::size_t end = bytes.find("\x1b\\");
   if (end != std::string_view::npos) return Ignored(end + 2);
-  if (bytes.size() >= kLongestSequence) return Ignored(bytes.size());
   return Unfinished(bytes.size(), moreMayCome);
 }
 
@@ -301,6 +296,7 @@ DecodedInput DecodePasted(std::string_view bytes, bool moreMayCome) {
     if (kPasteEnd.starts_with(bytes) && moreMayCome) return DecodedInput{};
     return Ignored(1);
   }
+  if (first == '\r' && bytes.size() == 1 && moreMayCome) return DecodedInput{};  // LF may follow
   if (first == '\r' && bytes.size() > 1 && bytes[1] == '\n') return Key(2, ' ');
   if (first == '\r' || first == '\n' || first == '\t') return Key(1, ' ');
   if (first < 0x20 || first == 0x7F) return Ignored(1);

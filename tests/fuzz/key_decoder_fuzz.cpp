@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const DecodedBatch whole = DecodeAll(bytes, false, options);
   fuzz::Check(whole.consumed == bytes.size(), "bytes left over when no more may come");
 
-  // The same bytes in pieces: 1 to 16 bytes each, the sizes from the seed.
+  // The same bytes in pieces: 1 to 16 bytes each, the sizes from the seed; an
+  // open paste carries over from one piece to the next.
   std::vector<InputEvent> events;
+  bool pasting = false;
   std::string pending;
   std::uint32_t state = pieceSeed * 2654435761u + 1;
   for (std::size_t at = 0; at < bytes.size();) {
@@ -56,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = std::min<std::size_t>(1 + (state >> 16) % 16, bytes.size() - at);
     pending += bytes.substr(at, piece);
     at += piece;
-    const DecodedBatch batch = DecodeAll(pending, true, options);
+    const DecodedBatch batch = DecodeAll(pending, true, options, &pasting);
     fuzz::Check(batch.consumed <= pending.size(), "consumed more than arrived");
     events.insert(events.end(), batch.events.begin(), batch.events.end());
     pending.erase(0, batch.consumed);
   }
   if (!pending.empty()) {
-    const DecodedBatch rest = DecodeAll(pending, false, options);
+    const DecodedBatch rest = DecodeAll(pending, false, options, &pasting);
     events.insert(events.end(), rest.events.begin(), rest.events.end());
   }
   bool same = events.size() == whole.events.size();

@@ -256,6 +256,46 @@ TEST(KeyDecoder, PasteStateCarriesOverReads) {
   EXPECT_TRUE(Same(batch.events[1], K('q')));
 }
 
+// A pasted CR LF is one blank even when a read ends between the two.
+TEST(KeyDecoder, PastedLineEndSplitOverReadsIsOneBlank) {
+  bool inPaste = false;
+  DecodedBatch batch = DecodeAll("\x1b[200~a\r", true, {}, &inPaste);
+  EXPECT_EQ(batch.consumed, 7u);  // the CR waits for a possible LF
+  ASSERT_EQ(batch.events.size(), 2u);
+  batch = DecodeAll("\r\nb", true, {}, &inPaste);
+  ASSERT_EQ(batch.events.size(), 2u);
+  EXPECT_TRUE(Same(batch.events[0], K(' ')));
+  EXPECT_TRUE(Same(batch.events[1], K('b')));
+  batch = DecodeAll("\r", false, {}, &inPaste);  // nothing more came
+  ASSERT_EQ(batch.events.size(), 1u);
+  EXPECT_TRUE(Same(batch.events[0], K(' ')));
+}
+
+// An over-long sequence is garbage by its first 64 bytes alone: where the
+// reads fall does not change what comes after it.
+TEST(KeyDecoder, OverlongSequencesDecodeAlikeInOneReadOrInPieces) {
+  const std::string cases[] = {
+      "\x1b[" + std::string(80, '.') + "<0;1o",        // intermediate bytes without end
+      "\x1bP1$r" + std::string(70, 'x') + "\x1b\\ab",  // a settings reply without end
+  };
+  for (const std::string& bytes : cases) {
+    const DecodedBatch whole = DecodeAll(bytes, false);
+    std::vector<InputEvent> pieces;
+    std::string pending;
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+      pending += bytes.substr(at, 8);
+      DecodedBatch batch = DecodeAll(pending, true);
+      pieces.insert(pieces.end(), batch.events.begin(), batch.events.end());
+      pending.erase(0, batch.consumed);
+    }
+    DecodedBatch rest = DecodeAll(pending, false);
+    pieces.insert(pieces.end(), rest.events.begin(), rest.events.end());
+    ASSERT_EQ(pieces.size(), whole.events.size()) << bytes;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      EXPECT_TRUE(Same(pieces[i], whole.events[i])) << i;
+  }
+}
+
 // A lone ESC is soon the Esc key; a started sequence gets time for its rest.
 TEST(KeyDecoder, StartedSequencesWaitLongerThanALoneEscape) {
   EXPECT_EQ(TimeoutFor("\x1b", false), kEscapeTimeout);
