@@ -339,7 +339,7 @@ class Breakdown {
     for (const DataCell* cell = choice_->cells; cell != nullptr; cell = cell->next) {
       Factor* factor = findFactorByCode(cell->factorCode);
       if (factor == nullptr) continue;
-      if (!AddRow(box_.rows, Scored(factor, nullptr, *cell))) return;
+      if (!AddDetailRow(Scored(factor, nullptr, *cell))) return;
     }
   }
 
@@ -348,7 +348,7 @@ class Breakdown {
   void AddChoiceRows() {
     for (Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next) {
       const DataCell* cell = FindCell(*choice, factor_->code);
-      if (cell != nullptr) AddRow(box_.rows, Scored(factor_, choice, *cell));
+      if (cell != nullptr) AddDetailRow(Scored(factor_, choice, *cell));
     }
   }
 
@@ -358,9 +358,7 @@ class Breakdown {
     return row;
   }
 
-  static bool AddRow(RowList& rows, const DetailRow& row) {
-    return pn::AddRow(rows, &row, sizeof row);
-  }
+  bool AddDetailRow(const DetailRow& row) { return AddRow(box_.rows, &row, sizeof row); }
 
   // The selected row's factor (by choice) or choice (by factor) becomes the
   // subject of the other view.
