@@ -12,6 +12,7 @@
 #include "platform/memory_console.h"
 #include "shell/hot_keys.h"
 #include "shell/screen_protocol.h"
+#include "support/temp_drive.h"
 #include "ui/input.h"
 
 namespace pn {
@@ -387,6 +388,33 @@ TEST_F(FactorListTest, DetailsOpenFromF2TheCodeTheButtonAndTheShell) {
   Script().Then(seen).Key(kEsc).Key(kEsc);
   RunList(true);
   EXPECT_EQ(names, (std::vector<std::string>{"Speed", "Price", "Price", "Price"}));
+}
+
+TEST_F(FactorListTest, F1ShowsTheListsHelpAndTheDialogsOwn) {
+  testing::TempDrive drive;
+  drive.WriteFile("hlp/000INDEX.DOC", "The index\r\n");
+  drive.WriteFile("hlp/53000.DOC", "About the list\r\n");
+  drive.WriteFile("hlp/53300.DOC", "About the details\r\n");
+  AddFactor("  a", "Price", 90.0f);
+  std::vector<std::string> pages;
+  auto page = [&](const MemoryConsole& c) { pages.push_back(c.TextAt(20, 12, 17)); };
+  Script()
+      .Key(key::kF1, true)
+      .Then(page)
+      .Key(kEsc)
+      .Click(75, 3)  // the right end of the menu bar is help too
+      .Then(page)
+      .Key(kEsc)
+      .Key(key::kF2, true)
+      .Key(key::kF1, true)
+      .Then(page)
+      .Key(kEsc)
+      .Then([&](const MemoryConsole& c) { pages.push_back(c.TextAt(30, 6, 14)); })
+      .Key(kEsc)
+      .Key(kEsc);
+  EXPECT_EQ(RunList(), kEsc);
+  EXPECT_EQ(pages, (std::vector<std::string>{"About the list   ", "About the list   ",
+                                             "About the details", "Factor Details"}));
 }
 
 TEST_F(FactorListTest, AMenuBarClickInTheDetailsEndsTheList) {
