@@ -248,36 +248,42 @@ std::uint8_t KeyOfClick(HelpPage& page) {
   return 0;
 }
 
-// The page's key procedure: link movement is handled here (by code value,
-// extended or not), everything else goes back to the list box.
+// The page's key procedure: link movement is handled here, everything else
+// goes back to the list box. Keys are told apart by the extended flag: a
+// typed D is no F10, a typed M no Right.
 std::uint8_t ReadPageKey(HelpPage& page) {
   for (;;) {
     std::uint8_t code = ReadKey();
     if (Input().mouseClick) {
       code = KeyOfClick(page);
       if (code == 0) continue;
-    } else if (code == kHelpBack) {
-      continue;  // Ctrl+A would read as "back"
     }
     HelpLink* selected = page.Selected();
     HelpLink* target = nullptr;
-    switch (code) {
-      case key::kF10: return EndWith(key::kEsc);
-      case key::kEnter:
-        if (selected != nullptr) return EndWith(key::kEnter);
-        continue;
-      case key::kHome: target = page.links; break;
-      case key::kEnd: target = LastLink(page.links); break;
-      case key::kTab:
-      case key::kRight:
-      case key::kDown: target = selected != nullptr ? selected->next : nullptr; break;
-      case key::kBackspace:
-      case key::kUp:
-      case key::kLeft: target = PreviousLink(page.links, selected); break;
-      case key::kPgUp:
-        if (page.box.top == 0) return EndWith(kHelpBack);
-        return code;
-      default: return code;
+    if (Input().extended) {
+      switch (code) {
+        case key::kF10: return EndWith(key::kEsc);
+        case key::kHome: target = page.links; break;
+        case key::kEnd: target = LastLink(page.links); break;
+        case key::kRight:
+        case key::kDown: target = selected != nullptr ? selected->next : nullptr; break;
+        case key::kUp:
+        case key::kLeft: target = PreviousLink(page.links, selected); break;
+        case key::kPgUp:
+          if (page.box.top == 0) return EndWith(kHelpBack);
+          return code;
+        default: return code;
+      }
+    } else {
+      switch (code) {
+        case kHelpBack: continue;  // Ctrl+A would read as "back"
+        case key::kEnter:
+          if (selected != nullptr) return EndWith(key::kEnter);
+          continue;
+        case key::kTab: target = selected != nullptr ? selected->next : nullptr; break;
+        case key::kBackspace: target = PreviousLink(page.links, selected); break;
+        default: return code;
+      }
     }
     if (target != nullptr) {
       page.Select(target);
@@ -326,9 +332,10 @@ std::uint8_t ShowHelpPage(int x1, int y1, int x2, int y2, std::string_view title
   while (result == 0) {
     char unused[1];
     const std::uint8_t code = RunListBox(page.box, unused, sizeof unused);
-    if (code == key::kEsc || code == key::kF1 || code == kHelpBack) {
+    const bool extended = Input().extended;
+    if ((!extended && (code == key::kEsc || code == kHelpBack)) || (extended && code == key::kF1)) {
       result = code;
-    } else if (code == key::kEnter) {
+    } else if (!extended && code == key::kEnter) {
       if (const HelpLink* link = page.Selected()) {
         Assign(link->file, next.file);
         Assign(link->caption, next.title);

@@ -312,16 +312,23 @@ TEST_F(HelpViewerTest, AMissingFirstFileLeavesAtOnce) {
   EXPECT_EQ(console->Waits(), 0);
 }
 
-TEST_F(HelpViewerTest, LinkKeysGoByCodeAndEnterWithoutLinksDoesNothing) {
-  // 'D' has the code of F10 and ends help; B has no links, so Enter stays.
+// Characters that share a code with an extended key (D and F10, M and Right,
+// P and Down, I and PgUp, ; and F1) are no keys of the viewer: typing them
+// neither closes help nor moves. B has no links, so Enter stays.
+TEST_F(HelpViewerTest, LinkKeysAreExtendedKeysAndEnterWithoutLinksDoesNothing) {
   std::vector<std::string> pages;
-  console->Key(key::kRight, true)
+  auto page = [&](const MemoryConsole& c) { pages.push_back(FirstLine(c)); };
+  console->Text("DMPI;OG")
+      .Then(page)
+      .Key(key::kRight, true)
+      .Key(key::kEnter)  // the second link: B
       .Key(key::kEnter)
-      .Key(key::kEnter)
-      .Then([&](const MemoryConsole& c) { pages.push_back(FirstLine(c)); })
-      .Text("D");
+      .Then(page)
+      .Text("D")
+      .Then(page)
+      .Key(key::kF10, true);
   Run();
-  EXPECT_EQ(pages, std::vector<std::string>{"Page B    "});
+  EXPECT_EQ(pages, (std::vector<std::string>{"Index page", "Page B    ", "Page B    "}));
   EXPECT_TRUE(console->ScriptDone());
 }
 
