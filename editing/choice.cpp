@@ -165,7 +165,7 @@ std::uint8_t ChoiceListScreen(Code& viewJumpCode, bool& viewJump) {
     char unused[sizeof(Choice*)];
     code = RunListBox(box, unused, sizeof unused);
     bool extended = Input().extended;
-    if (!extended && code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
+    if (!extended) code = AsciiUpper(code);
     Choice* selected =
         box.count > 0 ? ReferenceAt<Choice>(box.rows, box.top + box.cursor) : nullptr;
     if (Input().mouseClick) {

@@ -270,8 +270,7 @@ std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJ
       code = RunListBox(box, unused, sizeof unused);
       selected = ReferenceAt<DataRow>(box.rows, box.top + box.cursor);
     }
-    if (!Input().extended && code >= 'a' && code <= 'z')
-      code = static_cast<std::uint8_t>(code - 'a' + 'A');
+    if (!Input().extended) code = AsciiUpper(code);
     if (Input().mouseClick) code = DataMouseKey();
     if (Input().extended && code == key::kF10) code = screen_result::kComplete;
 

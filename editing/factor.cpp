@@ -493,7 +493,7 @@ class FactorList {
         default: return Action::Other;
       }
     }
-    if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
+    code = AsciiUpper(code);
     switch (code) {
       case key::kEsc: return Action::End;
       case key::kTab: return Action::SwitchColumn;

@@ -213,10 +213,7 @@ class SavedScreen {
   SavedScreen& operator=(const SavedScreen&) = delete;
 };
 
-std::uint8_t FoldLetter(std::uint8_t key) {
-  const bool letter = !Input().extended && key >= 'a' && key <= 'z';
-  return letter ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
+std::uint8_t FoldLetter(std::uint8_t key) { return Input().extended ? key : AsciiUpper(key); }
 
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 

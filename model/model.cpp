@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -44,20 +43,13 @@ std::string PaddedBaseName(std::string_view fileName) {
   return base;
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 // DOS names match without regard to case, and the name in a file may or may
 // not carry the blanks that pad it to 8 characters.
 bool SameModelName(std::string_view modelName, std::string_view paddedBaseName) {
   const std::string_view a = TrimTrailingBlanks(modelName);
   const std::string_view b = TrimTrailingBlanks(paddedBaseName);
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 // Reads the title of a model file; false when the file cannot be opened or its

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 
 namespace pn {
@@ -26,8 +27,7 @@ std::string_view Trim(std::string_view text) {
 bool SameWord(std::string_view word, std::string_view command) {
   if (word.size() != command.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != command[i]) return false;
+    if (AsciiUpper(word[i]) != command[i]) return false;
   }
   return true;
 }

@@ -25,6 +25,16 @@ std::uint8_t Cp437Ascii(std::uint8_t code);
 // control codes are never returned, so a typed ☺ cannot pass for Ctrl+A.
 std::uint8_t UnicodeToCp437(char32_t character);
 
+// ASCII a..z as capitals; every other code (the accented letters among them)
+// stays as it is. Commands, switch keys, drive letters and DOS names fold
+// with this.
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr std::uint8_t AsciiUpper(std::uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
 // Appends the UTF-8 form of a code point (U+0000 to U+10FFFF; anything else,
 // and surrogates, as U+FFFD).
 void AppendUtf8(std::string& out, char32_t character);

@@ -1,4 +1,5 @@
 #include "platform/dos.h"
+#include "platform/cp437.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,17 +75,16 @@ IoResult FromErrno(int error) {
   }
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string UpperText(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = AsciiUpper(c);
   return out;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -195,7 +195,7 @@ std::optional<Resolved> Resolve(std::string_view rawName, bool lastMayBeMissing)
   std::string_view rest = name;
   int drive = state.currentDrive;
   if (rest.size() >= 2 && rest[1] == ':') {
-    const char letter = Upper(rest[0]);
+    const char letter = AsciiUpper(rest[0]);
     if (letter < 'A' || letter > 'Z') return Failed(IoResult::PathNotFound);
     drive = letter - 'A' + 1;
     rest.remove_prefix(2);
@@ -362,7 +362,7 @@ std::array<char, 11> PaddedName(std::string_view name) {
         std::fill(padded.begin() + start + i, padded.begin() + start + width, '?');
         return;
       }
-      padded[start + i] = Upper(field[i]);
+      padded[start + i] = AsciiUpper(field[i]);
     }
   };
   fill(name.substr(0, dot), 0, 8);
@@ -676,7 +676,7 @@ bool MakeDirectory(std::string_view path) {
   // A drive's root may not exist yet (C: before the first installation).
   const std::string_view name = CutAtNul(path);
   int drive = state.currentDrive;
-  if (name.size() >= 2 && name[1] == ':') drive = Upper(name[0]) - 'A' + 1;
+  if (name.size() >= 2 && name[1] == ':') drive = AsciiUpper(name[0]) - 'A' + 1;
   if (!name.empty() && name.front() != '/' && DriveMapped(drive) &&
       !IsDirectory(state.drives[drive].root)) {
     std::error_code error;
@@ -706,7 +706,7 @@ void UnmapAllDrives() {
 bool MapDrive(char letter, const fs::path& hostRoot) {
   State& state = Raw();
   state.initialised = true;
-  const char upper = Upper(letter);
+  const char upper = AsciiUpper(letter);
   if (upper < 'A' || upper > 'Z' || hostRoot.empty()) return Fail(IoResult::InvalidDrive);
   const int drive = upper - 'A' + 1;
   state.drives[drive] = Drive{true, Normalised(hostRoot), {}};

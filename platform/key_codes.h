@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/cp437.h"
+
 namespace pn {
 
 namespace key {
@@ -17,9 +19,24 @@ constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77
                        kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 }  // namespace key
 
+// Scan codes of the letter keys, indexed by letter A..Z: the PC keyboard's
+// rows Q..P 16-25, A..L 30-38, Z..M 44-50.
+inline constexpr std::uint8_t kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                      31, 20, 22, 47, 17, 45, 21, 44};
+
 // Scan code of Alt+letter (A..Z, either case); 0 for anything else.
-std::uint8_t AltScanCode(char letter);
+constexpr std::uint8_t AltScanCode(char letter) {
+  letter = AsciiUpper(letter);
+  if (letter < 'A' || letter > 'Z') return 0;
+  return kLetterScanCodes[letter - 'A'];
+}
+
 // The letter (capital) whose Alt combination has this scan code; 0 if none.
-char LetterOfAltScanCode(std::uint8_t scanCode);
+constexpr char LetterOfAltScanCode(std::uint8_t scanCode) {
+  for (int i = 0; i < 26; ++i)
+    if (kLetterScanCodes[i] == scanCode) return static_cast<char>('A' + i);
+  return 0;
+}
 
 }  // namespace pn

@@ -274,12 +274,12 @@ DecodedInput DecodeSettingsReply(std::string_view bytes, bool moreMayCome) {
 DecodedInput DecodeEscape(std::string_view bytes, bool moreMayCome) {
   if (bytes.size() == 1) {
     if (moreMayCome) return DecodedInput{};
-    return Key(1, 27);
+    return Key(1, key::kEsc);
   }
   const std::uint8_t second = Byte(bytes, 1);
   if (second == '[') return DecodeCsi(bytes, moreMayCome);
   if (second == 'O') return DecodeSs3(bytes, moreMayCome);
-  if (second == kEsc) return Key(1, 27);  // Esc pressed twice
+  if (second == kEsc) return Key(1, key::kEsc);  // Esc pressed twice
   if (IsSettingsReply(bytes)) return DecodeSettingsReply(bytes, moreMayCome);
   if (IsLetter(second)) return Extended(2, LetterScanCode(second));
   if (second >= 0x80) return DecodeUtf8(bytes, 1, moreMayCome);  // Alt with a non-ASCII character
@@ -310,8 +310,8 @@ DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome,
                          const KeyDecoderOptions& options) {
   const std::uint8_t first = Byte(bytes, 0);
   if (first == kEsc) return DecodeEscape(bytes, moreMayCome);
-  if (first == options.backspaceByte) return Key(1, 8);
-  if (first == 0x08 || first == 0x7F) return Key(1, 127);
+  if (first == options.backspaceByte) return Key(1, key::kBackspace);
+  if (first == 0x08 || first == 0x7F) return Key(1, key::kCtrlBackspace);
   if (first == 0x00) return Ignored(1);    // Ctrl+Space: no PC character
   if (first < 0x80) return Key(1, first);  // characters, Enter (CR), Tab, Ctrl+letters
   return DecodeUtf8(bytes, 0, moreMayCome);

@@ -23,7 +23,6 @@ std::uint8_t highlightForeground = kWhite;
 std::uint8_t highlightBackground = kRed;
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
-std::uint8_t FoldToUpper(std::uint8_t c) { return IsLowerLetter(c) ? c - 'a' + 'A' : c; }
 
 // Whole text as a decimal number (leading blanks and a sign allowed).
 bool ParseDecimal(std::string_view text, std::int16_t& number) {
@@ -275,7 +274,7 @@ std::uint8_t RunMenuBar(std::string_view entryList) {
       } else {
         result = key;
         for (int i = 0; i < bar.count; ++i)
-          if (bar.items[i].hotKey != 0 && FoldToUpper(key) == bar.items[i].hotKey) {
+          if (bar.items[i].hotKey != 0 && AsciiUpper(key) == bar.items[i].hotKey) {
             current = i;
             TakeTitle(bar.items[i]);
             break;

@@ -13,12 +13,10 @@ namespace {
 
 constexpr std::string_view kMenuFileName = "PNL.men";
 
-std::uint8_t FoldToUpper(std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 // Commands compare by value: a letter and the extended key with its Alt
 // scan code (or any key with the same code) act alike.
-bool IsCommand(std::uint8_t command, char letter, std::uint8_t altCode) {
-  return command == static_cast<std::uint8_t>(letter) || command == altCode;
+bool IsCommand(std::uint8_t command, char letter) {
+  return command == static_cast<std::uint8_t>(letter) || command == AltScanCode(letter);
 }
 
 void Call(const std::function<void()>& procedure) {
@@ -38,32 +36,32 @@ bool LogoClicked() {
 void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailable); }
 
 // A pull-down's answer, folded like every command.
-std::uint8_t RunPullDownMenu(std::string_view entries) { return FoldToUpper(RunPullDown(entries)); }
+std::uint8_t RunPullDownMenu(std::string_view entries) { return AsciiUpper(RunPullDown(entries)); }
 
 ScreenState FactorsMenu(ShellState& shell) {
   std::uint8_t item = RunPullDownMenu(menu_entries::kFactorsPullDown);
-  if (IsCommand(item, 'L', 38)) return ScreenState::Factors;
-  if (IsCommand(item, 'D', 32)) {
+  if (IsCommand(item, 'L')) return ScreenState::Factors;
+  if (IsCommand(item, 'D')) {
     shell.openDetails = true;
     return ScreenState::Factors;
   }
-  if (IsCommand(item, 'P', 25)) return ScreenState::NotAvailable;
+  if (IsCommand(item, 'P')) return ScreenState::NotAvailable;
   return ScreenState::Idle;
 }
 
 ScreenState DataMenu() {
   std::uint8_t item = RunPullDownMenu(menu_entries::kDataPullDown);
-  if (IsCommand(item, 'F', 33)) return ScreenState::DataByFactors;
-  if (IsCommand(item, 'C', 46)) return ScreenState::DataByChoices;
+  if (IsCommand(item, 'F')) return ScreenState::DataByFactors;
+  if (IsCommand(item, 'C')) return ScreenState::DataByChoices;
   return ScreenState::Idle;
 }
 
 ScreenState EvaluateMenu() {
   std::uint8_t item = RunPullDownMenu(menu_entries::kEvaluatePullDown);
-  if (IsCommand(item, 'S', 31)) return ScreenState::Evaluate;
-  if (IsCommand(item, 'F', 33)) return ScreenState::ScoresByFactor;
-  if (IsCommand(item, 'C', 46)) return ScreenState::ScoresByChoice;
-  if (IsCommand(item, 'A', 30)) return ScreenState::Advisor;
+  if (IsCommand(item, 'S')) return ScreenState::Evaluate;
+  if (IsCommand(item, 'F')) return ScreenState::ScoresByFactor;
+  if (IsCommand(item, 'C')) return ScreenState::ScoresByChoice;
+  if (IsCommand(item, 'A')) return ScreenState::Advisor;
   return ScreenState::Idle;
 }
 
@@ -71,35 +69,34 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool saving = SavingSwitch();
   std::uint8_t item =
       RunPullDownMenu(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
-  if (IsCommand(item, 'N', 49)) {
+  if (IsCommand(item, 'N')) {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();
-  } else if (IsCommand(item, 'O', 24)) {
+  } else if (IsCommand(item, 'O')) {
     ShowPrompt(prompt::kLoad);
     Call(screens.loadModel);
     ShowPrompt(prompt::kAfterLoad);
     Call(screens.drawGoal);
     if (screens.runGoal) shell.screenResult = screens.runGoal();
-  } else if (IsCommand(item, 'D', 32)) {
+  } else if (IsCommand(item, 'D')) {
     ShowPrompt(prompt::kDelete);
     Call(screens.deleteModel);
-  } else if (IsCommand(item, 'X', 45)) {
+  } else if (IsCommand(item, 'X')) {
     AskToQuit(shell, screens);
-  } else if (saving && IsCommand(item, 'S', 31) && screens.saveModel) {
+  } else if (saving && IsCommand(item, 'S') && screens.saveModel) {
     screens.saveModel();
-  } else if (saving && IsCommand(item, 'A', 30) && screens.saveModelAs) {
+  } else if (saving && IsCommand(item, 'A') && screens.saveModelAs) {
     screens.saveModelAs();
-  } else if (IsCommand(item, 'S', 31) || IsCommand(item, 'E', 18) || IsCommand(item, 'A', 30) ||
-             IsCommand(item, 'B', 48) || IsCommand(item, 'R', 19)) {
+  } else if (IsCommand(item, 'S') || IsCommand(item, 'E') || IsCommand(item, 'A') ||
+             IsCommand(item, 'B') || IsCommand(item, 'R')) {
     ShowNotAvailable(screens);
   }
 }
 
 void PrintMenu(const ShellScreens& screens) {
   std::uint8_t item = RunPullDownMenu(menu_entries::kPrintPullDown);
-  if (item == 'Q' || IsCommand(item, 'E', 18) || IsCommand(item, 'T', 20) ||
-      IsCommand(item, 'D', 32) || IsCommand(item, 'A', 30) || IsCommand(item, 'C', 46) ||
-      IsCommand(item, 'F', 33) || IsCommand(item, 'X', 45))
+  if (item == 'Q' || IsCommand(item, 'E') || IsCommand(item, 'T') || IsCommand(item, 'D') ||
+      IsCommand(item, 'A') || IsCommand(item, 'C') || IsCommand(item, 'F') || IsCommand(item, 'X'))
     ShowNotAvailable(screens);
 }
 
@@ -143,26 +140,26 @@ void ChooseCommand(ShellState& shell, bool& fromMenuBar) {
 
 // Step 6: the command picks the state (or runs a pop-up at once).
 void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
-  std::uint8_t command = FoldToUpper(shell.command);
-  if (IsCommand(command, 'F', 33)) {
+  std::uint8_t command = AsciiUpper(shell.command);
+  if (IsCommand(command, 'F')) {
     shell.state = ScreenState::FileMenu;
-  } else if (IsCommand(command, 'G', 34)) {
+  } else if (IsCommand(command, 'G')) {
     shell.state = ScreenState::Goal;
-  } else if (IsCommand(command, 'C', 46)) {
+  } else if (IsCommand(command, 'C')) {
     shell.state = ScreenState::Choices;
-  } else if (IsCommand(command, 'A', 30)) {
+  } else if (IsCommand(command, 'A')) {
     shell.state = FactorsMenu(shell);
-  } else if (IsCommand(command, 'D', 32)) {
+  } else if (IsCommand(command, 'D')) {
     // A data screen waiting to open on an item keeps its state.
     if (!shell.viewJump) shell.state = DataMenu();
-  } else if (IsCommand(command, 'E', 18)) {
+  } else if (IsCommand(command, 'E')) {
     shell.state = EvaluateMenu();
-  } else if (IsCommand(command, 'P', 25)) {
+  } else if (IsCommand(command, 'P')) {
     shell.state = ScreenState::PrintMenu;
-  } else if (IsCommand(command, 'H', 35) || command == key::kF1) {
+  } else if (IsCommand(command, 'H') || command == key::kF1) {
     if (screens.showHelp) screens.showHelp(help_topic::kIndex);
     shell.state = ScreenState::Idle;
-  } else if (IsCommand(command, 'X', 45)) {
+  } else if (IsCommand(command, 'X')) {
     AskToQuit(shell, screens);
   } else if (command == '?') {
     Call(screens.showAbout);

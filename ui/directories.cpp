@@ -5,11 +5,7 @@
 
 namespace pn {
 
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
+namespace {}  // namespace
 
 char GetDrive() {
   const int drive = dos::CurrentDrive();
@@ -17,7 +13,7 @@ char GetDrive() {
 }
 
 void SelectDrive(char drive, bool& ok) {
-  const char letter = Upper(drive);
+  const char letter = AsciiUpper(drive);
   ok = false;
   if (letter < 'A' || letter > 'Z') return;
   const int number = letter - 'A' + 1;
@@ -27,7 +23,7 @@ void SelectDrive(char drive, bool& ok) {
 }
 
 void GetDir(char drive, std::span<char> path) {
-  const char letter = Upper(drive);
+  const char letter = AsciiUpper(drive);
   const int number = (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1 : 0;
   Assign(dos::CurrentDirectory(number), path);
 }

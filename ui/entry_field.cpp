@@ -151,8 +151,7 @@ std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bo
     const bool extended = Input().extended;
     // Only characters: scan codes in the letter range (Ctrl+Left 115, ...)
     // must not turn into other keys.
-    if (settings.uppercase && !extended && c >= 'a' && c <= 'z')
-      c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    if (settings.uppercase && !extended) c = AsciiUpper(c);
     if (Input().pasted) {
       editor.ApplyPasted(c);
       continue;

@@ -148,7 +148,7 @@ bool SaveList(RowList& list, std::string_view fileName) {
   if (created) {
     for (const Row* row = list.head; row != nullptr; row = row->next) {
       std::string_view text = RowText(*row);
-      WriteLine(file, text.substr(0, text.find_last_not_of(' ') + 1));
+      WriteLine(file, TrimTrailingBlanks(text));
     }
     WriteLine(file, "\x1A");
     CloseText(file);
@@ -449,7 +449,7 @@ bool InsertNewRow(RowList& list, bool before) {
 std::string_view TrimSpaces(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return TrimTrailingBlanks(text.substr(first));
 }
 
 void SplitAtLastSpace(std::string& line, std::string& rest) {
@@ -551,7 +551,7 @@ void WrapList(RowList& list, int width) {
     std::memset(buffer, 0, sizeof buffer);
     if (!GetRow(list, buffer, sizeof buffer)) break;
     std::string_view text = TextOf({buffer, sizeof buffer});
-    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    text = TrimTrailingBlanks(text);
     std::string line;
     if (text.empty()) {
       // A blank row ends the paragraph: what it carries stays in it.

@@ -178,8 +178,13 @@ void DeleteLeadingSpaces(std::span<char> text) {
 }
 
 void CutTrailingSpaces(std::span<char> text) {
-  std::size_t length = TextOf(text).size();
-  while (length > 0 && text[length - 1] == ' ') text[--length] = '\0';
+  const std::string_view whole = TextOf(text);
+  std::fill(text.begin() + TrimTrailingBlanks(whole).size(), text.begin() + whole.size(), '\0');
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 void PadRight(std::span<char> text, std::size_t width) { Spaces(text, width, false); }

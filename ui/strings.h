@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/cp437.h"  // AsciiUpper: the one case fold, for characters and texts
+
 namespace pn {
 
 // "Not found" position of the searches.
@@ -47,6 +49,8 @@ void SplitAt(std::string_view source, char separator, std::span<char> left, std:
 void RemoveSpaces(std::span<char> text);
 void DeleteLeadingSpaces(std::span<char> text);
 void CutTrailingSpaces(std::span<char> text);
+// The text without its trailing blanks (names are held blank-padded).
+std::string_view TrimTrailingBlanks(std::string_view text);
 void PadRight(std::span<char> text, std::size_t width);
 void PadLeft(std::span<char> text, std::size_t width);
 

@@ -25,12 +25,10 @@ struct Switch {
 Switch* firstSwitch = nullptr;
 Switch* lastSwitch = nullptr;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The key's first 3 characters in capitals; returns how many there are.
 std::size_t UpperKey(std::string_view key, char (&out)[3]) {
   const std::size_t length = std::min<std::size_t>(key.size(), 3);
-  for (std::size_t i = 0; i < length; ++i) out[i] = Upper(key[i]);
+  for (std::size_t i = 0; i < length; ++i) out[i] = AsciiUpper(key[i]);
   return length;
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -93,6 +94,18 @@ TEST(Cp437, AsciiStandInsArePrintableAndKeepTheShapes) {
   shown.clear();
   for (char c : marks) shown += static_cast<char>(Cp437Ascii(static_cast<std::uint8_t>(c)));
   EXPECT_EQ(shown, ":%##^veU");
+}
+
+// Only a..z fold: the neighbours of the range and the accented letters of
+// the code page stay.
+TEST(Cp437, AsciiUpperFoldsOnlyTheAsciiLetters) {
+  const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+      {'a', 'A'}, {'z', 'Z'}, {'m', 'M'},   {'A', 'A'},   {'`', '`'},
+      {'{', '{'}, {'1', '1'}, {0x82, 0x82}, {0xA4, 0xA4}, {0, 0}};
+  for (const auto& [code, upper] : cases) {
+    EXPECT_EQ(AsciiUpper(code), upper) << int(code);
+    EXPECT_EQ(AsciiUpper(static_cast<char>(code)), static_cast<char>(upper)) << int(code);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 
 namespace pn {
@@ -20,6 +21,8 @@ std::ostream& operator<<(std::ostream& out, const InputEvent& e) {
 }
 
 namespace {
+
+using namespace key;  // the expected codes by name
 
 InputEvent K(std::uint8_t code) { return {InputEvent::Kind::Key, code, false, 1, 1}; }
 InputEvent X(std::uint8_t code) { return {InputEvent::Kind::Key, code, true, 1, 1}; }
@@ -66,17 +69,17 @@ void ExpectDecodes(const std::vector<Case>& cases, const KeyDecoderOptions& opti
 TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
   // clang-format off
   ExpectDecodes({
-      {"\x1b[A", {X(72)}}, {"\x1b[B", {X(80)}}, {"\x1b[C", {X(77)}}, {"\x1b[D", {X(75)}},
-      {"\x1bOA", {X(72)}}, {"\x1bOB", {X(80)}}, {"\x1bOC", {X(77)}}, {"\x1bOD", {X(75)}},
-      {"\x1b[1~", {X(71)}}, {"\x1b[7~", {X(71)}}, {"\x1b[H", {X(71)}}, {"\x1bOH", {X(71)}},
-      {"\x1b[4~", {X(79)}}, {"\x1b[8~", {X(79)}}, {"\x1b[F", {X(79)}}, {"\x1bOF", {X(79)}},
-      {"\x1b[2~", {X(82)}}, {"\x1b[3~", {X(83)}}, {"\x1b[5~", {X(73)}}, {"\x1b[6~", {X(81)}},
-      {"\x1b[Z", {X(15)}},
+      {"\x1b[A", {X(kUp)}}, {"\x1b[B", {X(kDown)}}, {"\x1b[C", {X(kRight)}}, {"\x1b[D", {X(kLeft)}},
+      {"\x1bOA", {X(kUp)}}, {"\x1bOB", {X(kDown)}}, {"\x1bOC", {X(kRight)}}, {"\x1bOD", {X(kLeft)}},
+      {"\x1b[1~", {X(kHome)}}, {"\x1b[7~", {X(kHome)}}, {"\x1b[H", {X(kHome)}}, {"\x1bOH", {X(kHome)}},
+      {"\x1b[4~", {X(kEnd)}}, {"\x1b[8~", {X(kEnd)}}, {"\x1b[F", {X(kEnd)}}, {"\x1bOF", {X(kEnd)}},
+      {"\x1b[2~", {X(kIns)}}, {"\x1b[3~", {X(kDel)}}, {"\x1b[5~", {X(kPgUp)}}, {"\x1b[6~", {X(kPgDn)}},
+      {"\x1b[Z", {X(kShiftTab)}},
       // modifiers are dropped: the plain key arrives
-      {"\x1b[1;5A", {X(72)}}, {"\x1b[1;2D", {X(75)}}, {"\x1b[3;5~", {X(83)}},
-      {"\x1b[1;3H", {X(71)}}, {"\x1b[5;2~", {X(73)}},
+      {"\x1b[1;5A", {X(kUp)}}, {"\x1b[1;2D", {X(kLeft)}}, {"\x1b[3;5~", {X(kDel)}},
+      {"\x1b[1;3H", {X(kHome)}}, {"\x1b[5;2~", {X(kPgUp)}},
       // rxvt's modified forms
-      {"\x1bOa", {X(72)}}, {"\x1b[d", {X(75)}}, {"\x1b[2^", {X(82)}}, {"\x1b[6$", {X(81)}},
+      {"\x1bOa", {X(kUp)}}, {"\x1b[d", {X(kLeft)}}, {"\x1b[2^", {X(kIns)}}, {"\x1b[6$", {X(kPgDn)}},
   });
   // clang-format on
 }
@@ -84,13 +87,13 @@ TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
 TEST(KeyDecoder, FunctionKeysInEveryForm) {
   // clang-format off
   ExpectDecodes({
-      {"\x1bOP", {X(59)}}, {"\x1bOQ", {X(60)}}, {"\x1bOR", {X(61)}}, {"\x1bOS", {X(62)}},
-      {"\x1b[11~", {X(59)}}, {"\x1b[12~", {X(60)}}, {"\x1b[13~", {X(61)}}, {"\x1b[14~", {X(62)}},
-      {"\x1b[[A", {X(59)}}, {"\x1b[[B", {X(60)}}, {"\x1b[[C", {X(61)}}, {"\x1b[[D", {X(62)}},
-      {"\x1b[[E", {X(63)}}, {"\x1b[15~", {X(63)}}, {"\x1b[17~", {X(64)}}, {"\x1b[18~", {X(65)}},
-      {"\x1b[19~", {X(66)}}, {"\x1b[20~", {X(67)}}, {"\x1b[21~", {X(68)}},
-      {"\x1b[1;2P", {X(59)}}, {"\x1b[1;5S", {X(62)}}, {"\x1bO2Q", {X(60)}},
-      {"\x1b[15;5~", {X(63)}},
+      {"\x1bOP", {X(kF1)}}, {"\x1bOQ", {X(kF2)}}, {"\x1bOR", {X(kF3)}}, {"\x1bOS", {X(kF4)}},
+      {"\x1b[11~", {X(kF1)}}, {"\x1b[12~", {X(kF2)}}, {"\x1b[13~", {X(kF3)}}, {"\x1b[14~", {X(kF4)}},
+      {"\x1b[[A", {X(kF1)}}, {"\x1b[[B", {X(kF2)}}, {"\x1b[[C", {X(kF3)}}, {"\x1b[[D", {X(kF4)}},
+      {"\x1b[[E", {X(kF5)}}, {"\x1b[15~", {X(kF5)}}, {"\x1b[17~", {X(kF6)}}, {"\x1b[18~", {X(kF7)}},
+      {"\x1b[19~", {X(kF8)}}, {"\x1b[20~", {X(kF9)}}, {"\x1b[21~", {X(kF10)}},
+      {"\x1b[1;2P", {X(kF1)}}, {"\x1b[1;5S", {X(kF4)}}, {"\x1bO2Q", {X(kF2)}},
+      {"\x1b[15;5~", {X(kF5)}},
       // F11, F12 and the keys beyond have no code here
       {"\x1b[23~", {}}, {"\x1b[24~", {}}, {"\x1b[29~", {}},
   });
@@ -98,29 +101,29 @@ TEST(KeyDecoder, FunctionKeysInEveryForm) {
 }
 
 TEST(KeyDecoder, AltLettersBecomeTheirScanCodes) {
-  const char* letters = "qwertyuiopasdfghjklzxcvbnm";
-  const std::uint8_t codes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
-                                33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
   std::vector<Case> cases;
-  for (int i = 0; i < 26; ++i) {
-    cases.push_back({std::string("\x1b") + letters[i], {X(codes[i])}});
-    if (letters[i] != 'o')  // ESC O starts a sequence: below
-      cases.push_back({std::string("\x1b") + char(letters[i] - 32), {X(codes[i])}});  // with Shift
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::uint8_t code = AltScanCode(letter);
+    cases.push_back({std::string("\x1b") + letter, {X(code)}});
+    if (letter != 'o')  // ESC O starts a sequence: below
+      cases.push_back({std::string("\x1b") + char(letter - 32), {X(code)}});  // with Shift
   }
   ExpectDecodes(cases);
   // ESC O alone, once the timeout has passed, is Alt+Shift+O.
   const DecodedInput altO = DecodeInput("\x1bO", false);
-  EXPECT_TRUE(altO.outcome == DecodedInput::Outcome::Event && Same(altO.event, X(24)));
+  EXPECT_TRUE(altO.outcome == DecodedInput::Outcome::Event &&
+              Same(altO.event, X(AltScanCode('O'))));
 }
 
 TEST(KeyDecoder, PlainAndControlKeys) {
   // clang-format off
   ExpectDecodes({
       {"a", {K('a')}}, {";", {K(59)}}, {"H", {K(72)}}, {" ~", {K(' '), K('~')}},
-      {"\r", {K(13)}}, {"\n", {K(10)}}, {"\t", {K(9)}}, {"\x7f", {K(8)}}, {"\x08", {K(127)}},
+      {"\r", {K(kEnter)}}, {"\n", {K(10)}}, {"\t", {K(kTab)}},
+      {"\x7f", {K(kBackspace)}}, {"\x08", {K(kCtrlBackspace)}},
       {"\x05\x19", {K(5), K(25)}}, {"\x1e", {K(30)}}, {"\x1c", {K(28)}}, {"\x00", {}},
       // keypad in application mode
-      {"\x1bOM", {K(13)}}, {"\x1bOp", {K('0')}}, {"\x1bOy", {K('9')}}, {"\x1bOk", {K('+')}},
+      {"\x1bOM", {K(kEnter)}}, {"\x1bOp", {K('0')}}, {"\x1bOy", {K('9')}}, {"\x1bOk", {K('+')}},
       {"\x1bOo", {K('/')}},
   });
   // clang-format on
@@ -129,7 +132,7 @@ TEST(KeyDecoder, PlainAndControlKeys) {
 TEST(KeyDecoder, BackspaceFollowsTheTerminalsEraseCharacter) {
   KeyDecoderOptions eraseIsCtrlH;
   eraseIsCtrlH.backspaceByte = 0x08;
-  ExpectDecodes({{"\x08", {K(8)}}, {"\x7f", {K(127)}}}, eraseIsCtrlH);
+  ExpectDecodes({{"\x08", {K(kBackspace)}}, {"\x7f", {K(kCtrlBackspace)}}}, eraseIsCtrlH);
 }
 
 TEST(KeyDecoder, TypedUtf8CharactersBecomeCodePage437) {
@@ -182,7 +185,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1bOZ", {}},
       {"\x1b""1", {}},             // Alt+digit
       {"\x1b\x7f", {}},            // Alt+Backspace
-      {"\x1b[1;5\x1b[A", {X(72)}},  // a sequence broken off by the next key
+      {"\x1b[1;5\x1b[A", {X(kUp)}},  // a sequence broken off by the next key
       {"\x1b[" + std::string(80, '9') + "~", {}},  // overlong: dropped, not leaked
   });
   // clang-format on
@@ -197,7 +200,7 @@ TEST(KeyDecoder, EscAloneWaitsThenCountsAsEsc) {
   // After the timeout: ESC is the Esc key; a cut-off sequence goes as a whole.
   const DecodedInput esc = DecodeInput("\x1b", false);
   EXPECT_EQ(esc.outcome, DecodedInput::Outcome::Event);
-  EXPECT_TRUE(Same(esc.event, K(27)));
+  EXPECT_TRUE(Same(esc.event, K(kEsc)));
   for (const char* cut : {"\x1b[", "\x1b[1;", "\x1b[<0;12", "\xE2\x95"}) {
     const DecodedInput gone = DecodeInput(cut, false);
     EXPECT_EQ(gone.outcome, DecodedInput::Outcome::Ignored) << Printable(cut);
@@ -214,16 +217,16 @@ TEST(KeyDecoder, BatchStopsInFrontOfAnUnfinishedSequence) {
   batch = DecodeAll(bytes.substr(batch.consumed) + "5~", true);
   EXPECT_EQ(batch.consumed, 5u);
   ASSERT_EQ(batch.events.size(), 1u);
-  EXPECT_TRUE(Same(batch.events[0], X(63)));
+  EXPECT_TRUE(Same(batch.events[0], X(kF5)));
   // Esc pressed twice, and Esc followed by a real sequence.
   batch = DecodeAll("\x1b\x1b", true);
   EXPECT_EQ(batch.consumed, 1u);  // the second may still start a sequence
   ASSERT_EQ(batch.events.size(), 1u);
-  EXPECT_TRUE(Same(batch.events[0], K(27)));
+  EXPECT_TRUE(Same(batch.events[0], K(kEsc)));
   batch = DecodeAll("\x1b\x1b", false);
   ASSERT_EQ(batch.events.size(), 2u);
-  EXPECT_TRUE(Same(batch.events[1], K(27)));
-  ExpectDecodes({{"\x1b\x1b[A", {K(27), X(72)}}});
+  EXPECT_TRUE(Same(batch.events[1], K(kEsc)));
+  ExpectDecodes({{"\x1b\x1b[A", {K(kEsc), X(kUp)}}});
 }
 
 std::vector<InputEvent> Chars(std::string_view text) {

@@ -170,23 +170,5 @@ TEST_F(InputTest, MouseEventsAreIgnoredWithoutAMouse) {
   EXPECT_FALSE(Input().mouseClick);
 }
 
-TEST(AltKeys, ScanCodesAndLetters) {
-  struct Case {
-    char letter;
-    std::uint8_t code;
-  };
-  const Case cases[] = {{'E', 18}, {'P', 25}, {'A', 30}, {'D', 32}, {'F', 33}, {'G', 34},
-                        {'X', 45}, {'C', 46}, {'Q', 16}, {'L', 38}, {'M', 50}, {'Z', 44}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.letter);
-    EXPECT_EQ(AltScanCode(c.letter), c.code);
-    EXPECT_EQ(AltScanCode(static_cast<char>(c.letter - 'A' + 'a')), c.code);
-    EXPECT_EQ(LetterOfAltScanCode(c.code), c.letter);
-  }
-  EXPECT_EQ(AltScanCode('1'), 0);
-  EXPECT_EQ(LetterOfAltScanCode(26), 0);
-  EXPECT_EQ(LetterOfAltScanCode(59), 0);
-}
-
 }  // namespace
 }  // namespace pn

@@ -139,6 +139,7 @@ TEST(Texts, SpaceTrimmingAndPadding) {
     Assign(c.text, text);
     CutTrailingSpaces(text);
     EXPECT_EQ(text.view(), c.trailingCut);
+    EXPECT_EQ(TrimTrailingBlanks(c.text), c.trailingCut);
   }
   Text<4> full;
   std::memcpy(full.chars, "a   ", 4);

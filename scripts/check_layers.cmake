@@ -1,0 +1,81 @@
+# The layer check: every file of a layer library includes only files of its own
+# layer and the layers below it, and every source in a layer folder belongs to
+# exactly one layer.
+#
+#   cmake -DSOURCE_DIR=<tree> -DLAYERS_FILE=<build>/layers.cmake -P check_layers.cmake
+#
+# For the check's own tests: PLANT is a list of "file>included" pairs taken as
+# extra includes of those files, and STRAY_FILES a list of sources taken as
+# present in the tree.
+cmake_minimum_required(VERSION 3.20)
+include(${LAYERS_FILE})
+
+set(problems "")
+set(folders "")
+foreach(layer ${PONDERA_LAYERS})
+  foreach(file ${PONDERA_LAYER_${layer}_FILES})
+    if(DEFINED "owner_${file}")
+      list(APPEND problems "${file} is in two layers: ${owner_${file}} and ${layer}")
+    endif()
+    set("owner_${file}" ${layer})
+    get_filename_component(folder ${file} DIRECTORY)
+    list(APPEND folders ${folder})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+
+# A source in a layer folder that no library lists would be compiled nowhere,
+# or compiled where nobody checks it.
+set(present ${STRAY_FILES})
+foreach(folder ${folders})
+  file(GLOB found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  list(APPEND present ${found})
+endforeach()
+foreach(file ${present})
+  if(NOT DEFINED "owner_${file}")
+    list(APPEND problems "${file} belongs to no layer (list it in CMakeLists.txt)")
+  endif()
+endforeach()
+
+set(checked 0)
+foreach(layer ${PONDERA_LAYERS})
+  foreach(file ${PONDERA_LAYER_${layer}_FILES})
+    if(NOT EXISTS ${SOURCE_DIR}/${file})
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    set(included "")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
+      list(APPEND included ${path})
+    endforeach()
+    foreach(pair ${PLANT})
+      string(REPLACE ">" ";" parts "${pair}")
+      list(GET parts 0 into)
+      list(GET parts 1 path)
+      if(into STREQUAL file)
+        list(APPEND included ${path})
+      endif()
+    endforeach()
+    foreach(path ${included})
+      if(DEFINED "owner_${path}")
+        set(owner ${owner_${path}})
+        if(NOT owner IN_LIST PONDERA_LAYER_${layer}_ALLOWED)
+          list(APPEND problems "${file} (${layer}) includes ${path} (${owner})")
+        endif()
+      elseif(EXISTS ${SOURCE_DIR}/${path})
+        list(APPEND problems "${file} (${layer}) includes ${path}, which is in no layer")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  foreach(problem ${problems})
+    message("layers: ${problem}")
+  endforeach()
+  list(LENGTH problems count)
+  message(FATAL_ERROR "layers: ${count} problem(s)")
+endif()
+message("layers: ok, ${checked} files include only their own layer and the layers below")
