@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char back[sizeof sentinel] = {};
   PopBlock(back, sizeof back);
   fuzz::Check(std::memcmp(back, sentinel, sizeof back) == 0, "the viewer left blocks on the stack");
-  fuzz::Check(fuzz::Snapshot() == before, "the viewer did not restore the screen",
-              fuzz::Difference(before, fuzz::Snapshot()));
+  if (!(fuzz::Snapshot() == before))
+    fuzz::Fail("the viewer did not restore the screen", fuzz::Difference(before, fuzz::Snapshot()));
   return 0;
 }

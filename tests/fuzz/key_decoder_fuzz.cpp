@@ -69,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   bool same = events.size() == whole.events.size();
   for (std::size_t i = 0; same && i < events.size(); ++i) same = Same(events[i], whole.events[i]);
-  fuzz::Check(same, "pieces decode differently from the whole",
-              fuzz::Escaped(bytes) + "\nwhole:  " + Describe(whole.events) +
-                  "\npieces: " + Describe(events));
+  if (!same)
+    fuzz::Fail("pieces decode differently from the whole",
+               fuzz::Escaped(bytes) + "\nwhole:  " + Describe(whole.events) +
+                   "\npieces: " + Describe(events));
   return 0;
 }

@@ -47,8 +47,9 @@ void CheckPullDown(std::string_view entryList) {
   const std::uint8_t result = RunPullDown(entryList);
   fuzz::Check(Script().ScriptDone(), "the pull-down did not take its keys");
   fuzz::Check(result == key::kEsc, "Esc did not leave the pull-down with 27");
-  fuzz::Check(fuzz::Snapshot() == before, "the pull-down did not restore the screen",
-              fuzz::Difference(before, fuzz::Snapshot()));
+  if (!(fuzz::Snapshot() == before))
+    fuzz::Fail("the pull-down did not restore the screen",
+               fuzz::Difference(before, fuzz::Snapshot()));
 }
 
 }  // namespace
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::Screen withBar = fuzz::Snapshot();
   Script().Key(key::kRight, true).Key(key::kRight, true).Key(key::kLeft, true).Key(key::kEsc);
   fuzz::Check(RunMenuBar(menu_entries::kMenuBar) == key::kEsc, "Esc did not leave the bar with 27");
-  fuzz::Check(fuzz::Snapshot() == withBar, "the bar did not restore the screen",
-              fuzz::Difference(withBar, fuzz::Snapshot()));
+  if (!(fuzz::Snapshot() == withBar))
+    fuzz::Fail("the bar did not restore the screen", fuzz::Difference(withBar, fuzz::Snapshot()));
 
   for (std::string_view list : kPullDowns) CheckPullDown(list);
   CheckPullDown(ownList);

@@ -84,9 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> expected(shift);
   expected.insert(expected.end(), lines.begin(), lines.end());
   const std::vector<std::string> got = Lines(shifted + bytes, bufferSize);
-  fuzz::Check(
-      got == expected, "the lines depend on where the file's blocks fall",
-      "unshifted " + Joined(lines) + "\nshifted by " + std::to_string(shift) + " " + Joined(got));
+  if (got != expected)
+    fuzz::Fail(
+        "the lines depend on where the file's blocks fall",
+        "unshifted " + Joined(lines) + "\nshifted by " + std::to_string(shift) + " " + Joined(got));
 
   // The switch file reads its lines into 81 characters.
   fuzz::WriteFile("SWITCHES.CFG", bytes);

@@ -72,16 +72,21 @@ inline std::string Listed(const Rows& rows) {
 // `before` are the rows as given (each at most 160 characters), `after` the
 // re-flowed rows at `width` (2 to 160).
 inline void CheckReflow(const Rows& before, const Rows& after, std::size_t width) {
-  const std::string both =
-      "before:\n" + Listed(before) + "after:\n" + Listed(after) + "width " + std::to_string(width);
+  // The rows are listed only when a property fails: building them each time
+  // would cost more than the re-flow.
+  const auto check = [&](bool holds, std::string_view what) {
+    if (holds) return;
+    Fail(what, "before:\n" + Listed(before) + "after:\n" + Listed(after) + "width " +
+                   std::to_string(width));
+  };
   std::size_t blankBefore = 0, blankAfter = 0;
   const std::vector<Rows> in = Paragraphs(before, blankBefore);
   const std::vector<Rows> out = Paragraphs(after, blankAfter);
-  Check(blankBefore == blankAfter, "re-flow: blank rows added or lost", both);
+  check(blankBefore == blankAfter, "re-flow: blank rows added or lost");
   for (std::size_t i = 0; i < after.size(); ++i) {
-    Check(after[i].size() < width, "re-flow: a row is not shorter than the width", both);
+    check(after[i].size() < width, "re-flow: a row is not shorter than the width");
     // Only an empty row marks a paragraph's end; a row of blanks is a fault.
-    Check(after[i].empty() || !Blank(after[i]), "re-flow: a row of blanks", both);
+    check(after[i].empty() || !Blank(after[i]), "re-flow: a row of blanks");
   }
   for (std::size_t p = 0; p < in.size(); ++p) {
     const Rows& words = in[p];
@@ -89,16 +94,16 @@ inline void CheckReflow(const Rows& before, const Rows& after, std::size_t width
     std::size_t j = 0;
     for (const std::string& word : words) {
       if (word.size() < width) {
-        Check(j < got.size() && got[j] == word, "re-flow: a word lost, changed or moved", both);
+        check(j < got.size() && got[j] == word, "re-flow: a word lost, changed or moved");
         ++j;
         continue;
       }
       // A word too long for any row is cut into pieces on consecutive rows.
       std::string joined;
       while (joined.size() < word.size() && j < got.size()) joined += got[j++];
-      Check(joined == word, "re-flow: a long word not cut into whole pieces", both);
+      check(joined == word, "re-flow: a long word not cut into whole pieces");
     }
-    Check(j == got.size(), "re-flow: words added", both);
+    check(j == got.size(), "re-flow: words added");
   }
 }
 
