@@ -1,9 +1,12 @@
 // The program at scale, one benchmark per figure that scripts/bench.sh holds
 // against its target: loading a large model file beside a plain read(2) of
 // the same bytes, the evaluation and the advice on it, the advice and the
-// evaluation at the model file's extreme shapes (65,535 records in a section).
+// evaluation at the model file's extreme shapes (65,535 records in a
+// section), the bytes a scripted session sends to the terminal, and the
+// start-up to the about box.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,8 +18,15 @@
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
 #include "model/pncase.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/memory_console.h"
+#include "platform/terminal_render.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
 #include "tools/model_writer.h"
 #include "ui/list_box.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -104,6 +114,223 @@ void Extremes(benchmark::internal::Benchmark* b) {
   b->Args({65535, 1})->Args({1, 65535})->Args({2, 32767})->Args({255, 257})->Args({30, 2000});
 }
 
+// --- The terminal -----------------------------------------------------------
+// A scripted session on the in-memory console: the screen as the program
+// leaves it each time it waits for a key is what the real terminal is sent.
+
+namespace terminal_run {
+
+namespace fs = std::filesystem;
+
+// The program directory the build assembles, copied so the session may change it.
+struct ProgramDirectory {
+  fs::path root;
+  ProgramDirectory() {
+    root = fs::temp_directory_path() / ("pn_scale_run_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(PONDERA_BINARY_DIR "/run", root, fs::copy_options::recursive);
+    pn::dos::UnmapAllDrives();
+    pn::dos::MapDrive('C', root.string());
+    pn::dos::SelectDrive(3);
+  }
+  ~ProgramDirectory() {
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+};
+
+struct Key {
+  const char* name;
+  std::uint8_t code;
+  bool extended;
+};
+
+// Menus, the model picker, a load, and paging through help.
+constexpr Key kScript[] = {
+    {"Enter (about box)", 13, false},
+    {"Esc (goal screen)", 27, false},
+    {"Right", 77, true},
+    {"Right", 77, true},
+    {"Left", 75, true},
+    {"f (File)", 'f', false},
+    {"Down", 80, true},
+    {"Down", 80, true},
+    {"Up", 72, true},
+    {"o (Open)", 'o', false},
+    {"Down (picker)", 80, true},
+    {"Down (picker)", 80, true},
+    {"Up (picker)", 72, true},
+    {"Enter (load)", 13, false},
+    {"Esc (goal screen)", 27, false},
+    {"F1 (help)", 59, true},
+    {"Enter (help link)", 13, false},
+    {"PgDn (help)", 81, true},
+    {"PgDn (help)", 81, true},
+    {"PgUp (help)", 73, true},
+    {"PgUp (help)", 73, true},
+    {"PgUp (help)", 73, true},
+    {"Esc (help)", 27, false},
+    {"Right", 77, true},
+};
+
+// The screens the terminal is sent: before the first key, then after each.
+std::vector<pn::TerminalImage> Frames() {
+  ProgramDirectory directory;
+  pn::ScopedMemoryConsole console;
+  std::vector<pn::TerminalImage> frames;
+  auto snapshot = [&frames](const pn::MemoryConsole& screen) {
+    frames.push_back(pn::ImageOf(screen));
+  };
+  console->Then(snapshot);
+  for (const Key& key : kScript) console->Key(key.code, key.extended).Then(snapshot);
+  pn::StartToolkit();
+  try {
+    pn::ShellState shell;
+    const pn::ShellScreens screens = pn::ProgramScreens();
+    if (pn::StartShell(shell, screens)) pn::RunMainLoop(shell, screens);
+  } catch (const pn::ScriptExhausted&) {}
+  pn::FreeMenus();
+  pn::StopToolkit();
+  pn::ResetOpenModel("NEW");
+  return frames;
+}
+
+// The fewest bytes that write a frame's changed cells in screen order with
+// the renderer's kind of sequences: each cell's glyph; a colour change only
+// where the colours change, naming only what changes; and from one run of
+// changed cells to the next the shortest cursor move, or the cells between
+// rewritten when they are in the colours in force and that is shorter. The
+// frame's brackets and the cursor's shape, visibility and place are not
+// counted. The terminal's cursor and colours start as the frame before left
+// them.
+class MinimumBytes {
+ public:
+  std::size_t Of(const pn::TerminalImage* shown, const pn::TerminalImage& wanted) {
+    if (shown == nullptr) column_ = row_ = 0, attribute_ = -1;
+    if (shown != nullptr && shown->cursorVisible)
+      column_ = shown->cursorColumn, row_ = shown->cursorRow;
+    std::size_t bytes = 0;
+    for (int row = 1; row <= pn::kScreenRows; ++row) {
+      for (int column = 1; column <= pn::kScreenColumns; ++column) {
+        const pn::Cell& cell = wanted.cells[row - 1][column - 1];
+        if (shown != nullptr && shown->cells[row - 1][column - 1] == cell) continue;
+        if (row_ != row || column_ != column) bytes += Reach(wanted, column, row);
+        bytes += Put(cell);
+      }
+    }
+    if (wanted.cursorVisible) column_ = wanted.cursorColumn, row_ = wanted.cursorRow;
+    return bytes;
+  }
+
+ private:
+  static std::size_t Digits(int n) { return n >= 10 ? 2 : 1; }
+  static std::size_t Relative(int n) { return n == 0 ? 0 : n == 1 ? 3 : 3 + Digits(n); }
+
+  std::size_t Put(const pn::Cell& cell) {
+    std::size_t bytes = pn::Cp437Utf8(cell.character).size();
+    if (attribute_ != cell.attribute) bytes += ColourChange(cell.attribute);
+    attribute_ = cell.attribute;
+    column_ = column_ == pn::kScreenColumns || column_ == 0 ? 0 : column_ + 1;
+    return bytes;
+  }
+
+  // Sixteen colours: "\x1b[" the changed codes (two digits, or three for a
+  // bright background), ";" between, "m"; from unknown colours a reset too.
+  std::size_t ColourChange(std::uint8_t to) const {
+    auto size = [](int background) { return background >= 8 ? 3u : 2u; };
+    const int fore = to & 0x0F, back = to >> 4;
+    if (attribute_ < 0) return 3 + 2 + 2 + 1 + size(back);
+    const bool foreChanged = (attribute_ & 0x0F) != fore, backChanged = (attribute_ >> 4) != back;
+    return 3 + (foreChanged ? 2 : 0) + (backChanged ? size(back) : 0) +
+           (foreChanged && backChanged ? 1 : 0);
+  }
+
+  std::size_t Reach(const pn::TerminalImage& wanted, int column, int row) {
+    std::size_t best =
+        3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
+    if (row_ != 0) {
+      const int down = row - row_;
+      const std::size_t vertical =
+          down > 0 ? (down <= 3 ? std::size_t(down) : Relative(down)) : Relative(-down);
+      best = std::min(best, vertical + 1 + Relative(column - 1));                // CR, then right
+      best = std::min(best, vertical + 3 + (column != 1 ? Digits(column) : 0));  // to the column
+      if (column_ != 0) best = std::min(best, vertical + Relative(std::abs(column - column_)));
+      if (down == 0 && column_ != 0 && column_ < column) {
+        std::size_t gap = 0;
+        bool same = true;
+        for (int x = column_; x < column; ++x) {
+          same = same && wanted.cells[row - 1][x - 1].attribute == attribute_;
+          gap += pn::Cp437Utf8(wanted.cells[row - 1][x - 1].character).size();
+        }
+        if (same) best = std::min(best, gap);
+      }
+    }
+    column_ = column, row_ = row;
+    return best;
+  }
+
+  int column_ = 0, row_ = 0, attribute_ = -1;
+};
+
+}  // namespace terminal_run
+
+// Bytes sent over the session against the minimum, overall and on the worst key.
+void TerminalBytes(benchmark::State& state) {
+  const std::vector<pn::TerminalImage> frames = terminal_run::Frames();
+  std::size_t sent = 0, minimum = 0;
+  double worst = 0.0;
+  std::string worstKey;
+  for (auto _ : state) {
+    sent = minimum = 0;
+    worst = 0.0;
+    std::string out;
+    pn::TerminalPen pen;
+    terminal_run::MinimumBytes least;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const pn::TerminalImage* shown = i == 0 ? nullptr : &frames[i - 1];
+      out.clear();
+      pn::RenderFrame(shown, frames[i], pn::ColorDepth::Sixteen, out, pen);
+      const std::size_t needed = least.Of(shown, frames[i]);
+      sent += out.size();
+      minimum += needed;
+      if (needed > 0 && double(out.size()) / double(needed) > worst) {
+        worst = double(out.size()) / double(needed);
+        worstKey = i == 0 ? "first frame" : terminal_run::kScript[i - 1].name;
+      }
+    }
+    benchmark::DoNotOptimize(sent);
+  }
+  state.counters["sent"] = double(sent);
+  state.counters["minimum"] = double(minimum);
+  state.counters["ratio"] = double(sent) / double(minimum);
+  state.counters["worst_key_ratio"] = worst;
+  state.counters["frames"] = double(frames.size());
+  state.SetLabel("worst: " + worstKey);
+}
+
+// Start-up in the process: the toolkit, the configuration and menu files, the
+// title bar, the goal screen and the about box, up to its wait for a key.
+void StartUpToAboutBox(benchmark::State& state) {
+  terminal_run::ProgramDirectory directory;
+  for (auto _ : state) {
+    pn::ScopedMemoryConsole console;
+    bool aboutShown = false;
+    console->Then([&aboutShown](const pn::MemoryConsole& screen) {
+      aboutShown = screen.Dump().find("Press any key to continue") != std::string::npos;
+    });
+    pn::StartToolkit();
+    try {
+      pn::ShellState shell;
+      const pn::ShellScreens screens = pn::ProgramScreens();
+      if (pn::StartShell(shell, screens)) pn::RunMainLoop(shell, screens);
+    } catch (const pn::ScriptExhausted&) {}
+    pn::FreeMenus();
+    pn::StopToolkit();
+    if (!aboutShown) state.SkipWithError("the about box did not show");
+  }
+  pn::ResetOpenModel("NEW");
+}
+
 }  // namespace
 
 BENCHMARK(RawRead)->Unit(benchmark::kMicrosecond);
@@ -118,3 +345,5 @@ BENCHMARK(WriteAdvice)
     ->Apply(Extremes)
     ->ArgNames({"choices", "factors"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(TerminalBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartUpToAboutBox)->Unit(benchmark::kMillisecond);

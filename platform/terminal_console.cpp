@@ -485,7 +485,8 @@ void TerminalConsole::Present() {
     for (auto& line : wanted.cells)
       for (Cell& cell : line) cell.character = Cp437Ascii(cell.character);
   output_.clear();
-  RenderFrame(shownValid_ ? &shown_ : nullptr, wanted, depth_, output_);
+  if (!shownValid_) pen_ = TerminalPen{};
+  RenderFrame(shownValid_ ? &shown_ : nullptr, wanted, depth_, output_, pen_);
   if (!output_.empty()) Send(output_);
   shown_ = wanted;
   shownValid_ = true;

@@ -65,6 +65,7 @@ class TerminalConsole : public Console {
   std::deque<InputEvent> events_;
   TerminalImage shown_;
   bool shownValid_ = false;  // false: the terminal's contents are not known
+  TerminalPen pen_;          // the cursor and colours the last frame left
   int terminalColumns_ = kScreenColumns;
   int terminalRows_ = kScreenRows;
   bool tooSmallShown_ = false;

@@ -1,6 +1,7 @@
 // The bytes that bring a terminal from one screen image to the next: only the
-// cells that changed, in as few moves and colour changes as fit, with
-// fixed xterm-compatible sequences that every current terminal understands.
+// cells that changed, each move the shortest of the xterm-compatible ones
+// every current terminal understands, each colour change naming only what
+// changes.
 #pragma once
 
 #include <array>
@@ -36,5 +37,17 @@ std::string AttributeSequence(std::uint8_t attribute, ColorDepth depth);
 // everything drawn. Nothing is appended when nothing changed.
 void RenderFrame(const TerminalImage* shown, const TerminalImage& wanted, ColorDepth depth,
                  std::string& out);
+
+// Where the terminal's cursor was left and which colours are in force, as
+// far as the frames sent know (0 and -1: not known).
+struct TerminalPen {
+  int column = 0;
+  int row = 0;
+  int attribute = -1;
+};
+// The same, starting from and updating what `pen` knows: moves and colour
+// changes then build on the frame before.
+void RenderFrame(const TerminalImage* shown, const TerminalImage& wanted, ColorDepth depth,
+                 std::string& out, TerminalPen& pen);
 
 }  // namespace pn

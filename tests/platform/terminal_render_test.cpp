@@ -33,6 +33,12 @@ class ReplayTerminal {
         i = end + 1;
         continue;
       }
+      if (bytes[i] == '\r' || bytes[i] == '\n') {
+        if (bytes[i] == '\r') column = 1;
+        else row = std::min(row + 1, kScreenRows);
+        ++i;
+        continue;
+      }
       std::size_t length = 1;
       const auto lead = static_cast<unsigned char>(bytes[i]);
       if (lead >= 0xF0) length = 4;
@@ -44,12 +50,26 @@ class ReplayTerminal {
   }
 
  private:
+  static int Count(const std::string& parameters) {
+    return parameters.empty() ? 1 : std::stoi(parameters);
+  }
+
   void Control(const std::string& parameters, char final) {
-    if (parameters.empty() && final == 'H') {
-      column = row = 1;
-    } else if (final == 'H') {
-      row = std::stoi(parameters.substr(0, parameters.find(';')));
-      column = std::stoi(parameters.substr(parameters.find(';') + 1));
+    if (final == 'H') {
+      const std::size_t semicolon = parameters.find(';');
+      const std::string first = parameters.substr(0, semicolon);
+      row = first.empty() ? 1 : std::stoi(first);
+      column = semicolon == std::string::npos ? 1 : std::stoi(parameters.substr(semicolon + 1));
+    } else if (final == 'A') {
+      row = std::max(1, row - Count(parameters));
+    } else if (final == 'B') {
+      row = std::min(kScreenRows, row + Count(parameters));
+    } else if (final == 'C') {
+      column = std::min(kScreenColumns, column + Count(parameters));
+    } else if (final == 'D') {
+      column = std::max(1, column - Count(parameters));
+    } else if (final == 'G') {
+      column = Count(parameters);
     } else if (final == 'J') {
       for (auto& line : image.cells) line.fill(Cell{' ', 0x07});
     } else if (final == 'm') {
@@ -61,25 +81,29 @@ class ReplayTerminal {
     }
   }
 
+  // Colours change only as far as the parameters say; 0 resets them.
   void Sgr(const std::string& parameters) {
     static const int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    int foreground = 7, background = 0;
-    bool bold = false;
     std::size_t start = 0;
     while (start <= parameters.size()) {
       const std::size_t end = std::min(parameters.find(';', start), parameters.size());
-      const int n = std::stoi(parameters.substr(start, end - start));
-      if (n == 1) bold = true;
+      const int n = end == start ? 0 : std::stoi(parameters.substr(start, end - start));
+      if (n == 0) foreground = 7, background = 0, bold = false;
+      else if (n == 1) bold = true;
+      else if (n == 22) bold = false;
       else if (n >= 30 && n <= 37) foreground = kPcOfAnsi[n - 30];
       else if (n >= 90 && n <= 97) foreground = 8 + kPcOfAnsi[n - 90];
       else if (n >= 40 && n <= 47) background = kPcOfAnsi[n - 40];
       else if (n >= 100 && n <= 107) background = 8 + kPcOfAnsi[n - 100];
       start = end + 1;
     }
-    if (bold) foreground |= 8;
-    attribute = background << 4 | foreground;
+    attribute = background << 4 | (bold ? foreground | 8 : foreground);
   }
 
+  int foreground = 7, background = 0;
+  bool bold = false;
+
+ public:
   void Glyph(const std::string& utf8) {
     static const std::map<std::string, std::uint8_t> codes = [] {
       std::map<std::string, std::uint8_t> m;
@@ -153,16 +177,17 @@ TEST(TerminalRender, SendsOnlyWhatChanged) {
 
   after.cells[4][9] = Cell{0xC9, 0x1F};  // ╔ at (10, 5)
   RenderFrame(&before, after, ColorDepth::Sixteen, out);
-  EXPECT_EQ(out, "\x1b[?2026h\x1b[5;10H\x1b[0;97;44m\xE2\x95\x94\x1b[?2026l");
+  EXPECT_EQ(out, "\x1b[5;10H\x1b[0;97;44m\xE2\x95\x94");
 
-  // Two cells a short gap apart in one colour: the gap is rewritten, not jumped.
+  // Two cells a short gap apart in one colour: the gap is rewritten, not
+  // jumped; a longer gap is jumped by the shortest move.
   after = before;
   after.cells[0][0] = Cell{'a', 0x07};
   after.cells[0][3] = Cell{'b', 0x07};
   after.cells[0][20] = Cell{'c', 0x07};
   out.clear();
   RenderFrame(&before, after, ColorDepth::Sixteen, out);
-  EXPECT_EQ(out, "\x1b[?2026h\x1b[1;1H\x1b[0;37;40ma  b\x1b[1;21Hc\x1b[?2026l");
+  EXPECT_EQ(out, "\x1b[H\x1b[0;37;40ma  b\x1b[21Gc");
 }
 
 TEST(TerminalRender, CursorFollowsTheConsole) {
@@ -180,7 +205,7 @@ TEST(TerminalRender, CursorFollowsTheConsole) {
   after.cursorBlock = true;
   out.clear();
   RenderFrame(&before, after, ColorDepth::Sixteen, out);
-  EXPECT_EQ(out, "\x1b[3;6H\x1b[1 q");
+  EXPECT_EQ(out, "\x1b[C\x1b[1 q");  // one to the right of where it showed
 
   // Where the terminal's own shape is not known, it is left alone.
   TerminalImage unshaped = after;
@@ -190,12 +215,20 @@ TEST(TerminalRender, CursorFollowsTheConsole) {
   RenderFrame(nullptr, unshaped, ColorDepth::Sixteen, out);
   EXPECT_EQ(out.find(" q"), std::string::npos) << out;
 
-  // A repaint hides the visible cursor while it draws, then puts it back.
+  // A small change is one short write; the cursor goes back where it shows.
   before = after;
   after.cells[9][9].character = 'x';
   out.clear();
   RenderFrame(&before, after, ColorDepth::Sixteen, out);
-  EXPECT_EQ(out, "\x1b[?2026h\x1b[?25l\x1b[10;10H\x1b[0;37;40mx\x1b[3;6H\x1b[?25h\x1b[?2026l");
+  EXPECT_EQ(out, "\x1b[10;10H\x1b[0;37;40mx\x1b[3;6H");
+
+  // A large one is a synchronised update that hides the cursor while it draws.
+  before = after;
+  for (int row = 10; row < 13; ++row) after.cells[row].fill(Cell{'y', 0x1F});
+  out.clear();
+  RenderFrame(&before, after, ColorDepth::Sixteen, out);
+  EXPECT_EQ(out.substr(0, 14), "\x1b[?2026h\x1b[?25l");
+  EXPECT_EQ(out.substr(out.size() - 20), "\x1b[3;6H\x1b[?25h\x1b[?2026l");
 
   before = after;
   after.cursorVisible = false;
@@ -204,35 +237,57 @@ TEST(TerminalRender, CursorFollowsTheConsole) {
   EXPECT_EQ(out, "\x1b[?25l");
 }
 
+// Frames rendered against the frame before, with and without what the
+// frames before left (cursor, colours) carried along: the terminal shows the
+// wanted cells, and a visible cursor where it should be.
 TEST(TerminalRender, ReplayedFramesGiveTheWantedScreen) {
   std::mt19937 random(437);
   for (ColorDepth depth : {ColorDepth::Sixteen, ColorDepth::Eight}) {
-    ReplayTerminal terminal;
-    TerminalImage wanted = Blank();
-    for (auto& line : wanted.cells)
-      for (Cell& cell : line) cell = Cell{std::uint8_t(random()), std::uint8_t(random() & 0x7F)};
-    std::string out;
-    RenderFrame(nullptr, wanted, depth, out);
-    terminal.Replay(out);
-    ExpectSameCells(terminal.image, AsShown(wanted, depth));
-
-    // Many small and large changes, each rendered against the frame before.
-    for (int frame = 0; frame < 200; ++frame) {
-      const TerminalImage shown = wanted;
-      const int changes = frame % 10 == 0 ? 1500 : int(random() % 12);
-      for (int i = 0; i < changes; ++i) {
-        const int row = random() % kScreenRows;
-        const int column = random() % kScreenColumns;
-        const int run = 1 + random() % 6;
-        const std::uint8_t attribute = random() % 3 == 0 ? std::uint8_t(random() & 0x7F) : 0x1E;
-        for (int c = column; c < std::min(column + run, kScreenColumns); ++c)
-          wanted.cells[row][c] = Cell{std::uint8_t(random()), attribute};
-      }
-      out.clear();
-      RenderFrame(&shown, wanted, depth, out);
-      terminal.Replay(out);
+    for (bool carried : {false, true}) {
+      SCOPED_TRACE(carried ? "pen carried" : "pen not carried");
+      ReplayTerminal terminal;
+      TerminalPen pen;
+      auto render = [&](const TerminalImage* shown, const TerminalImage& wanted) {
+        std::string out;
+        if (carried) {
+          RenderFrame(shown, wanted, depth, out, pen);
+        } else {
+          RenderFrame(shown, wanted, depth, out);
+        }
+        terminal.Replay(out);
+      };
+      TerminalImage wanted = Blank();
+      for (auto& line : wanted.cells)
+        for (Cell& cell : line) cell = Cell{std::uint8_t(random()), std::uint8_t(random())};
+      render(nullptr, wanted);
       ExpectSameCells(terminal.image, AsShown(wanted, depth));
-      if (::testing::Test::HasFailure()) return;
+
+      for (int frame = 0; frame < 300; ++frame) {
+        const TerminalImage shown = wanted;
+        const int changes = frame % 10 == 0 ? 1500 : int(random() % 12);
+        for (int i = 0; i < changes; ++i) {
+          const int row = random() % kScreenRows;
+          const int column = random() % kScreenColumns;
+          const int run = 1 + random() % 6;
+          const std::uint8_t attribute =
+              random() % 3 == 0 ? std::uint8_t(random()) : std::uint8_t(0x1E + random() % 2);
+          for (int c = column; c < std::min(column + run, kScreenColumns); ++c)
+            wanted.cells[row][c] = Cell{std::uint8_t(random()), attribute};
+        }
+        wanted.cursorVisible = random() % 2 == 0;
+        if (random() % 3 == 0) {
+          wanted.cursorColumn = 1 + random() % kScreenColumns;
+          wanted.cursorRow = 1 + random() % kScreenRows;
+        }
+        render(&shown, wanted);
+        ExpectSameCells(terminal.image, AsShown(wanted, depth));
+        EXPECT_EQ(terminal.cursorVisible, wanted.cursorVisible);
+        if (wanted.cursorVisible) {
+          EXPECT_EQ(terminal.column, wanted.cursorColumn);
+          EXPECT_EQ(terminal.row, wanted.cursorRow);
+        }
+        if (::testing::Test::HasFailure()) return;
+      }
     }
   }
 }
