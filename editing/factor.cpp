@@ -106,49 +106,24 @@ bool IsValidTypeText(std::string_view text) {
 }
 
 void TypeTextOf(const Factor& factor, Text<10>& typeText, char& answer) {
-  const bool equalLimits = factor.maxLimit == factor.minLimit;
-  std::string_view text;
+  const char rule = factor.maxLimit == factor.minLimit ? 'Y' : 'N';  // Y: something is ruled out
+  auto show = [&](std::string_view text, char shownAnswer) {
+    Assign(text, typeText);
+    answer = shownAnswer;
+  };
   switch (factor.type) {
-    case FactorType::HV:
-      text = "HV ";
-      answer = 'Y';
-      break;
-    case FactorType::LV:
-      text = "LV ";
-      answer = 'N';
-      break;
-    case FactorType::OV:
-      text = "OV ";
-      answer = '-';
-      break;
-    case FactorType::S1Hi:
-      text = "S1 ";
-      answer = 'Y';
-      break;
-    case FactorType::S1Lo:
-      text = "S1 ";
-      answer = 'N';
-      break;
-    case FactorType::S2Hi:
-      text = "S2 ";
-      answer = 'Y';
-      break;
-    case FactorType::S2Lo:
-      text = "S2 ";
-      answer = 'N';
-      break;
-    case FactorType::YN:
-      text = "YN ";
-      answer = equalLimits ? 'Y' : 'N';
-      break;
-    case FactorType::NY:
-      text = "NY ";
-      answer = equalLimits ? 'Y' : 'N';
-      break;
-    case FactorType::R: text = "R  "; break;
-    default: text = ""; break;
+    case FactorType::HV: return show("HV ", 'Y');
+    case FactorType::LV: return show("LV ", 'N');
+    case FactorType::OV: return show("OV ", '-');
+    case FactorType::S1Hi: return show("S1 ", 'Y');
+    case FactorType::S1Lo: return show("S1 ", 'N');
+    case FactorType::S2Hi: return show("S2 ", 'Y');
+    case FactorType::S2Lo: return show("S2 ", 'N');
+    case FactorType::YN: return show("YN ", rule);
+    case FactorType::NY: return show("NY ", rule);
+    case FactorType::R: return show("R  ", answer);  // no question: the answer stays
+    default: return show("", answer);
   }
-  Assign(text, typeText);
 }
 
 void ApplyTypeText(Factor& factor, std::string_view typeText, char answer) {
@@ -259,12 +234,6 @@ bool cursorInName = true;
 
 float ClampImportance(float importance) { return std::clamp(importance, 0.0f, 100.0f); }
 
-Factor* FactorOfRow(RowList& rows) {
-  Factor* factor = nullptr;
-  if (!GetRow(rows, &factor, sizeof factor)) return nullptr;
-  return factor;
-}
-
 void DrawFactorRow(const Factor& factor, int row) {
   UseAccent();
   WriteAt(kListLeft, row, std::string_view(factor.code.chars, 3));
@@ -279,16 +248,11 @@ void DrawFactorRow(const Factor& factor, int row) {
   WriteFactorTypeCode(kTypeColumn, row, factor.type);
 }
 
+// The rows below the last factor are cleared in the box's normal colours,
+// level 2's frame colour on its background.
 void DrawFactorRows(RowList& rows, int x1, int y1, int x2, int y2) {
-  int row = y1;
-  for (; row <= y2; ++row) {
-    Factor* factor = FactorOfRow(rows);
-    if (factor == nullptr) break;
-    DrawFactorRow(*factor, row);
-    MoveCurrent(rows, 1);
-  }
-  SetColors(Scheme().frameColor, Scheme().background);
-  if (row <= y2) ClearRegion(x1, row, x2, y2);
+  DrawReferenceRows<Factor>(rows, x1, y1, x2, y2,
+                            [](const Factor& factor, int, int row) { DrawFactorRow(factor, row); });
 }
 
 void AppendToModel(Factor* factor) {
@@ -372,7 +336,7 @@ class FactorList {
     InitList(box_.rows);
     SortFactorsByImportance();
     for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next)
-      if (!AddRow(box_.rows, &factor, sizeof factor)) break;
+      if (!AddReferenceRow(box_.rows, factor)) break;
     box_.values = box_.rows;
     // The thumb's old cell is erased by its stored position; keep it.
     const float thumbAt = box_.scrollPosition;
@@ -405,11 +369,8 @@ class FactorList {
 
   int SelectedIndex() const { return std::max(box_.top, 0) + box_.cursor; }
 
-  Factor* Selected() {
-    if (box_.count == 0) return nullptr;
-    MoveCurrent(box_.rows, 0);
-    MoveCurrent(box_.rows, SelectedIndex());
-    return FactorOfRow(box_.rows);
+  Factor* Selected() const {
+    return box_.count > 0 ? ReferenceAt<Factor>(box_.rows, SelectedIndex()) : nullptr;
   }
 
   // The list box's key procedure: the current row's name or importance is an
@@ -459,7 +420,7 @@ class FactorList {
       DeleteRecord(factor);
       return code;
     }
-    if (!AddRow(box_.rows, &factor, sizeof factor)) {  // not to be seen: not kept
+    if (!AddReferenceRow(box_.rows, factor)) {  // not to be seen: not kept
       DeleteRecord(factor);
       return NoNewFactor();
     }

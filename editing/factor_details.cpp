@@ -23,6 +23,10 @@ constexpr int kQuestionColumn = 43, kAnswerColumn = 60;
 constexpr int kValueColumn = 35, kMaximumRow = 20, kMinimumRow = 21, kOptimalRow = 22;
 constexpr int kValueWidth = 9;
 constexpr std::string_view kNoQuestion = "                  ";  // 18 blanks
+// Left and Right end every field of the dialog: they move between factors.
+constexpr char kFactorMoveKeyCodes[] = {static_cast<char>(key::kLeft),
+                                        static_cast<char>(key::kRight)};
+constexpr std::string_view kFactorMoveKeys(kFactorMoveKeyCodes, sizeof kFactorMoveKeyCodes);
 
 // The fields, in the order Enter visits them.
 enum Field { kTypeField, kQuestionField, kMaximumField, kMinimumField, kOptimalField };
@@ -187,7 +191,7 @@ class DetailsDialog {
     std::uint8_t code = key::kEsc;
     for (bool open = true; open;) {
       ShowFactor(*factor_);
-      Assign("\x4B\x4D", Entry().exitScanCodes);  // Left and Right move between factors
+      Assign(kFactorMoveKeys, Entry().exitScanCodes);
       code = RunField();
       bool extended = Input().extended;
       const bool clicked = Input().mouseClick;
@@ -248,8 +252,9 @@ class DetailsDialog {
         ApplyTypeText(*factor_, text.view(), answer_);
       } else {
         answer_ = text.view().empty() ? ' ' : text.view()[0];
-        TypeTextOf(*factor_, text, answer);
-        ApplyTypeText(*factor_, text.view(), answer_);
+        Text<10> typeText;
+        TypeTextOf(*factor_, typeText, answer);
+        ApplyTypeText(*factor_, typeText.view(), answer_);
         factor_->limited = 1;
       }
     }
