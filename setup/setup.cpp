@@ -126,10 +126,12 @@ void ShowWait() {
   ActiveConsole().Present();
 }
 
-// Copies everything in d:\source\ into the current directory.
-void CopyInto(char drive, std::string_view source) {
+// Copies everything in d:\source\ into the current directory; false when
+// a file could not be copied (or there was none), so no failure is reported
+// as a successful installation.
+bool CopyInto(char drive, std::string_view source) {
   ShowWait();
-  RunCommandLine(std::string("COPY ") + drive + ":\\" + std::string(source) + "\\*.* . ");
+  return RunCommandLine(std::string("COPY ") + drive + ":\\" + std::string(source) + "\\*.* . ");
 }
 
 bool EnterOrMake(std::string_view directory) {
@@ -175,10 +177,10 @@ bool CopyFiles(const CopyJob& job) {
   if (ok)
     ok = EnterOrMake(job.program ? setup.programDirectory.view() : setup.dataDirectory.view());
   if (ok && job.show) {
-    CopyInto(drive, job.source);
-    if (job.program) {
+    ok = CopyInto(drive, job.source);
+    if (ok && job.program) {
       ok = EnterOrMake("hlp");
-      if (ok) CopyInto(drive, std::string(job.source) + "\\hlp");
+      if (ok) ok = CopyInto(drive, std::string(job.source) + "\\hlp");
     }
   }
   if (job.show) {

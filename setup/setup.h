@@ -37,7 +37,8 @@ void editSettings();
 // Make sure the target directory exists (program or data directory on the
 // target drive) and, when show is set, copy the source directory's files
 // into it (for the program also source\hlp into its hlp) and report in a box.
-// True when the target drive and directories could be entered or made.
+// True when the target drive and directories could be entered or made and,
+// when show is set, every file was copied.
 bool copyProgramFiles(std::string_view source, bool show);
 bool copyDataFiles(std::string_view source, bool show);
 

@@ -283,6 +283,42 @@ TEST_F(SetupTest, ATargetThatCanBeNeitherEnteredNorMadeShowsTheErrorBox) {
   EXPECT_EQ(console->Waits(), 2);
 }
 
+TEST_F(SetupTest, ACopyThatFailsIsReportedAsAFailure) {
+  struct Case {
+    const char* what;
+    bool program;
+    const char* readOnlyTarget;  // a file of the same name that COPY may not replace
+    const char* missingSource;   // a distribution directory that is not there
+  };
+  for (const Case& c : {Case{"read-only program file", true, "PN/PNL.men", nullptr},
+                        Case{"read-only help page", true, "PN/hlp/KEYS.DOC", nullptr},
+                        Case{"no help pages", true, nullptr, "PROG/hlp"},
+                        Case{"read-only model", false, "PN/DATA/CAR.PNM", nullptr},
+                        Case{"no models", false, nullptr, "DATA"}}) {
+    ResetSetupState();
+    fs::remove_all(target.root() / "PN");
+    if (c.readOnlyTarget != nullptr) {
+      target.WriteFile(c.readOnlyTarget, "theirs");
+      fs::permissions(target.root() / c.readOnlyTarget, fs::perms::owner_read);
+    }
+    const fs::path moved = dist.root().parent_path() / "moved-away";
+    if (c.missingSource != nullptr) fs::rename(dist.root() / c.missingSource, moved);
+    console->Then([&c](const MemoryConsole& screen) {
+      ExpectPlaced(screen, {{22, 12, "ERROR : UNABLE TO COPY FILES", kWhite, kRed}});
+      EXPECT_EQ(screen.TextAt(22, 13, 25), "        check your setup ") << c.what;
+    });
+    console->Key(key::kEnter);
+    const bool ok = c.program ? copyProgramFiles("PROG", true) : copyDataFiles("DATA", true);
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_TRUE(console->ScriptDone()) << c.what;
+    if (c.readOnlyTarget != nullptr) {
+      EXPECT_EQ(target.ReadFile(c.readOnlyTarget), "theirs") << c.what;
+    }
+    if (c.missingSource != nullptr) fs::rename(moved, dist.root() / c.missingSource);
+    EXPECT_EQ(Here(), "D:\\") << c.what;
+  }
+}
+
 TEST_F(SetupTest, DirectoryNamesWithShellCharactersAreOnlyNames) {
   const std::string marker = "PWNED";
   console->Key(key::kEnter).Key(key::kEnter).Key(key::kEnter);  // colour and drive as they are
