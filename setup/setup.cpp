@@ -134,6 +134,14 @@ bool CopyInto(char drive, std::string_view source) {
   return RunCommandLine(std::string("COPY ") + drive + ":\\" + std::string(source) + "\\*.* . ");
 }
 
+// A typed directory named on the target drive, so that one starting with "/"
+// is a directory there and never a host path outside the drive. An empty one
+// stays empty: it names no directory.
+std::string OnTargetDrive(std::string_view directory) {
+  if (directory.empty()) return {};
+  return std::string(SetupValues().driveLetter.view()) + ":" + std::string(directory);
+}
+
 bool EnterOrMake(std::string_view directory) {
   bool ok = false;
   ChangeDir(directory, ok);
@@ -175,7 +183,8 @@ bool CopyFiles(const CopyJob& job) {
   bool ok = false;
   SelectDrive(setup.driveLetter.chars[0], ok);
   if (ok)
-    ok = EnterOrMake(job.program ? setup.programDirectory.view() : setup.dataDirectory.view());
+    ok = EnterOrMake(
+        OnTargetDrive(job.program ? setup.programDirectory.view() : setup.dataDirectory.view()));
   if (ok && job.show) {
     ok = CopyInto(drive, job.source);
     if (ok && job.program) {

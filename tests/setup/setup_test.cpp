@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -317,6 +319,27 @@ TEST_F(SetupTest, ACopyThatFailsIsReportedAsAFailure) {
     if (c.missingSource != nullptr) fs::rename(moved, dist.root() / c.missingSource);
     EXPECT_EQ(Here(), "D:\\") << c.what;
   }
+}
+
+TEST_F(SetupTest, ADirectoryStartingWithASlashStaysOnTheTargetDrive) {
+  // A host directory outside both drives, and the same path on the target drive.
+  std::string made = (fs::temp_directory_path() / "pn-XXXXXX").string();
+  ASSERT_NE(mkdtemp(made.data()), nullptr);
+  const fs::path outside = made;
+  ASSERT_LE(made.size() + 5, SetupValues().dataDirectory.capacity());
+  const fs::path onTarget = target.root() / outside.relative_path();
+  fs::create_directories(onTarget);
+  for (bool program : {true, false}) {
+    ResetSetupState();
+    const std::string directory = outside.string() + (program ? "/PN" : "/DATA");
+    Assign(directory, program ? SetupValues().programDirectory : SetupValues().dataDirectory);
+    EXPECT_TRUE(program ? copyProgramFiles("PROG", false) : copyDataFiles("DATA", false));
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_TRUE(fs::is_directory(onTarget / "PN"));
+  EXPECT_TRUE(fs::is_directory(onTarget / "DATA"));
+  EXPECT_EQ(Here(), "D:\\");
+  fs::remove_all(outside);
 }
 
 TEST_F(SetupTest, DirectoryNamesWithShellCharactersAreOnlyNames) {
