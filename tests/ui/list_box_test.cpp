@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct MoveCase {
   std::vector<std::uint8_t> keys;  // extended
   int expectedTop, expectedCursor;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
 class ListBoxMoves : public ListBoxTest, public ::testing::WithParamInterface<MoveCase> {};
 

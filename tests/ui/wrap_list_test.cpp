@@ -33,6 +33,8 @@ struct WrapCase {
   Texts expected;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
+
 class WrapListCases : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapListCases, Reflows) {
