@@ -1,5 +1,7 @@
 #include "platform/memory_console.h"
 
+#include "platform/cp437.h"
+
 namespace pn {
 
 MemoryConsole::MemoryConsole() {
@@ -60,6 +62,31 @@ std::string MemoryConsole::Dump() const {
   std::string all;
   for (int row = 1; row <= kScreenRows; ++row) all += RowText(row) + "\n";
   return all;
+}
+
+std::string MemoryConsole::Region(int x1, int y1, int x2, int y2) const {
+  std::string text;
+  for (int row = y1; row <= y2; ++row) {
+    if (row > y1) text += '\n';
+    for (int column = x1; column <= x2; ++column) text += Cp437Utf8(CellAt(column, row).character);
+  }
+  return text;
+}
+
+std::string MemoryConsole::AttributeMap(int x1, int y1, int x2, int y2,
+                                        const Legend& legend) const {
+  std::string map;
+  for (int row = y1; row <= y2; ++row) {
+    if (row > y1) map += '\n';
+    for (int column = x1; column <= x2; ++column) {
+      const std::uint8_t attribute = CellAt(column, row).attribute;
+      char shown = '?';
+      for (const auto& [named, letter] : legend)
+        if (named == attribute) shown = letter;
+      map += shown;
+    }
+  }
+  return map;
 }
 
 bool MemoryConsole::EventWaiting() { return !typedAhead_.empty(); }

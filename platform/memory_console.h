@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -51,6 +53,16 @@ class MemoryConsole : public Console {
   std::uint8_t Foreground(int column, int row) const { return Attribute(column, row) & 0x0F; }
   std::uint8_t Background(int column, int row) const { return Attribute(column, row) >> 4; }
   std::string Dump() const;  // all 25 rows, for failure messages
+
+  // A rectangle, corners included, as the screen shows it: each row's glyphs
+  // in UTF-8, rows joined by '\n', so a test reads like the screen
+  // (EXPECT_EQ(Region(1, 4, 80, 6), "╔═══…")).
+  std::string Region(int x1, int y1, int x2, int y2) const;
+  // The colours of the same rectangle in the same layout: one character per
+  // cell, the one the legend gives its attribute (background * 16 +
+  // foreground); '?' for an attribute the legend lacks.
+  using Legend = std::vector<std::pair<std::uint8_t, char>>;
+  std::string AttributeMap(int x1, int y1, int x2, int y2, const Legend& legend) const;
 
   // Console.
   bool EventWaiting() override;

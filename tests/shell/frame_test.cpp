@@ -21,6 +21,29 @@
 namespace pn {
 namespace {
 
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+constexpr std::uint8_t Attr(std::uint8_t foreground, std::uint8_t background) {
+  return static_cast<std::uint8_t>(background * 16 + foreground);
+}
+
+// One letter per colour pair the frame uses: lower case on black, upper case
+// on the colour of the letter.
+const MemoryConsole::Legend kColours = {
+    {Attr(kWhite, kBlack), 'w'},     {Attr(kLightGray, kBlack), 'g'},
+    {Attr(kDarkGray, kBlack), 'd'},  {Attr(kLightCyan, kBlack), 'c'},
+    {Attr(kWhite, kRed), 'r'},       {Attr(kYellow, kRed), 'R'},
+    {Attr(kBlack, kLightGray), 'm'}, {Attr(kWhite, kLightGray), 'M'},
+    {Attr(kLightCyan, kCyan), 'C'},  {Attr(kLightGreen, kGreen), 'G'},
+    {Attr(kLightBlue, kBlue), 'B'},  {Attr(kYellow, kBlue), 'Y'},
+    {Attr(kWhite, kBlue), 'W'},      {Attr(kBlack, kBrown), 'n'},
+    {Attr(kYellow, kBrown), 'N'},
+};
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,65 +64,76 @@ class FrameTest : public ::testing::Test {
 
 TEST_F(FrameTest, TitleBarAlternatesHalfBlocksUnderLogoAndName) {
   DrawTitleBar();
-  const MemoryConsole& c = *console;
-  EXPECT_EQ(c.TextAt(1, 1, 3), "PND");
-  EXPECT_EQ(c.Foreground(1, 1), kWhite);
-  EXPECT_EQ(c.Background(1, 1), kRed);
-  EXPECT_EQ(c.TextAt(4, 1, 4), "\xDC\xDF\xDC\xDF");
-  EXPECT_EQ(c.Foreground(4, 1), kLightGray);
-  EXPECT_EQ(c.Background(4, 1), kBlack);
-  EXPECT_EQ(c.TextAt(30, 1, 10), " Pondette ");
-  EXPECT_EQ(c.Foreground(31, 1), kWhite);
-  EXPECT_EQ(c.TextAt(79, 1, 2), "\xDF\xDC");
+  EXPECT_EQ(console->Region(1, 1, 80, 1),
+            "PND" + Repeat("▄▀", 13) + " Pondette " + Repeat("▄▀", 20) + "▄");
+  const std::string colours =
+      "rrr" + std::string(26, 'g') + std::string(10, 'w') + std::string(41, 'g');
+  EXPECT_EQ(console->AttributeMap(1, 1, 80, 1, kColours), colours);
 
   UseMonoSet();
   DrawTitleBar();
-  EXPECT_EQ(c.Foreground(1, 1), kBlack);
-  EXPECT_EQ(c.Background(1, 1), kLightGray);
+  EXPECT_EQ(console->AttributeMap(1, 1, 80, 1, kColours), "mmm" + colours.substr(3));
 }
 
 TEST_F(FrameTest, FramedPanelsNestOuterLevelsAndFillTheOwnOne) {
   DrawStackedPanels(2);
-  const MemoryConsole& c = *console;
-  // Level 0: a white double frame on black from (1, 4) to (80, 25).
-  EXPECT_EQ(c.TextAt(1, 4, 1), "\xC9");
-  EXPECT_EQ(c.TextAt(80, 25, 1), "\xBC");
-  EXPECT_EQ(c.Foreground(1, 4), kWhite);
-  EXPECT_EQ(c.Background(1, 4), kBlack);
-  EXPECT_EQ(c.TextAt(2, 10, 1), " ");
-  EXPECT_EQ(c.Background(2, 10), kBlack);
-  // Level 1: light cyan, (3, 5) to (78, 24).
-  EXPECT_EQ(c.TextAt(3, 5, 1), "\xC9");
-  EXPECT_EQ(c.Foreground(3, 5), kLightCyan);
-  EXPECT_EQ(c.TextAt(78, 24, 1), "\xBC");
-  // Level 2 filled: light green on green from (5, 6) to (76, 23).
-  for (auto [column, row] : {std::pair{5, 6}, {76, 23}, {40, 15}}) {
-    EXPECT_EQ(c.TextAt(column, row, 1), " ");
-    EXPECT_EQ(c.Background(column, row), kGreen);
-    EXPECT_EQ(c.Foreground(column, row), kLightGreen);
-  }
-  EXPECT_EQ(c.Background(77, 23), kBlack);
+  // Level 0 white on black (1, 4)-(80, 25), level 1 light cyan (3, 5)-(78, 24),
+  // level 2 filled light green on green (5, 6)-(76, 23).
+  EXPECT_EQ(console->Region(1, 4, 8, 7),
+            "╔═══════\n"
+            "║ ╔═════\n"
+            "║ ║     \n"
+            "║ ║     ");
+  EXPECT_EQ(console->AttributeMap(1, 4, 8, 7, kColours),
+            "wwwwwwww\n"
+            "wwcccccc\n"
+            "wwccGGGG\n"
+            "wwccGGGG");
+  EXPECT_EQ(console->Region(73, 22, 80, 25),
+            "     ║ ║\n"
+            "     ║ ║\n"
+            "═════╝ ║\n"
+            "═══════╝");
+  EXPECT_EQ(console->AttributeMap(73, 22, 80, 25, kColours),
+            "GGGGccww\n"
+            "GGGGccww\n"
+            "ccccccww\n"
+            "wwwwwwww");
+  EXPECT_EQ(console->AttributeMap(5, 6, 76, 23, kColours),
+            Repeat(std::string(72, 'G') + "\n", 17) + std::string(72, 'G'));
 }
 
 TEST_F(FrameTest, ShadedPanelsUseOneShadePerLevelInMonochrome) {
-  const MemoryConsole& c = *console;
   UsePanelStyle(true, false);
   DrawStackedPanels(4);
-  EXPECT_EQ(c.TextAt(1, 4, 2), "\xB0\xB0");
-  EXPECT_EQ(c.Foreground(1, 4), kWhite);
-  EXPECT_EQ(c.Background(1, 4), kLightGray);
-  EXPECT_EQ(c.TextAt(7, 7, 1), "\xB0");
-  EXPECT_EQ(c.Background(7, 7), kBlue);
-  EXPECT_EQ(c.Background(9, 8), kBlack);  // level 4 filled
+  // Each level's two-column border in its own colours, the goal level filled.
+  EXPECT_EQ(console->Region(1, 4, 12, 9),
+            "░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░\n"
+            "░░░░░░░░    \n"
+            "░░░░░░░░    ");
+  const std::string colours =
+      "MMMMMMMMMMMM\n"
+      "MMCCCCCCCCCC\n"
+      "MMCCGGGGGGGG\n"
+      "MMCCGGBBBBBB\n"
+      "MMCCGGBBdddd\n"
+      "MMCCGGBBdddd";
+  EXPECT_EQ(console->AttributeMap(1, 4, 12, 9, kColours), colours);
 
   UsePanelStyle(true, true);
   DrawStackedPanels(4);
-  EXPECT_EQ(c.TextAt(1, 10, 1), "\xDB");
-  EXPECT_EQ(c.TextAt(3, 10, 1), "\xB2");
-  EXPECT_EQ(c.TextAt(5, 10, 1), "\xB1");
-  EXPECT_EQ(c.TextAt(8, 10, 1), "\xB0");
-  EXPECT_EQ(c.TextAt(40, 4, 1), "\xDB");   // the top row of level 0 too
-  EXPECT_EQ(c.TextAt(40, 22, 1), "\xB0");  // the bottom row of level 3
+  EXPECT_EQ(console->Region(1, 4, 12, 9),
+            "████████████\n"
+            "██▓▓▓▓▓▓▓▓▓▓\n"
+            "██▓▓▒▒▒▒▒▒▒▒\n"
+            "██▓▓▒▒░░░░░░\n"
+            "██▓▓▒▒░░    \n"
+            "██▓▓▒▒░░    ");
+  EXPECT_EQ(console->AttributeMap(1, 4, 12, 9, kColours), colours);
+  EXPECT_EQ(console->Region(40, 21, 40, 25), " \n░\n▒\n▓\n█");  // the bottom rows
 }
 
 TEST_F(FrameTest, ScreenTitlePlacesTheCompleteButtonOfItsPanel) {
@@ -139,33 +173,36 @@ TEST_F(FrameTest, ButtonsOfEachKind) {
   DrawButton(8, 8, 'P');
   DrawButton(64, 8, 'N');
   DrawButton(26, 10, 'I');
-  const MemoryConsole& c = *console;
-  EXPECT_EQ(c.TextAt(8, 8, 6), "\x11 PREV");
-  EXPECT_EQ(c.TextAt(64, 8, 6), "NEXT \x10");
-  EXPECT_EQ(c.TextAt(26, 10, 5), "INDEX");
-  EXPECT_EQ(c.Background(69, 8), kRed);
+  DrawButton(40, 12, 'C');
+  EXPECT_EQ(console->Region(8, 8, 69, 8), "◄ PREV" + std::string(50, ' ') + "NEXT ►");
+  EXPECT_EQ(console->AttributeMap(8, 8, 69, 8, kColours),
+            "rrrrrr" + std::string(50, 'w') + "rrrrrr");
+  EXPECT_EQ(console->Region(26, 10, 30, 10), "INDEX");
+  EXPECT_EQ(console->Region(39, 12, 48, 12), " COMPLETE ");
+  EXPECT_EQ(console->AttributeMap(39, 12, 48, 12, kColours), "wrrrrrrrrw");
 }
 
 TEST_F(FrameTest, MessageBoxCentresLinesOverAShadowAndTakesAClickAsYes) {
-  bool checked = false;
+  std::string shown, colours;
   console->Then([&](const MemoryConsole& c) {
-    checked = true;
-    EXPECT_EQ(c.TextAt(20, 11, 1), "\xDA");
-    EXPECT_EQ(c.TextAt(60, 15, 1), "\xD9");
-    EXPECT_EQ(c.Foreground(20, 11), kWhite);
-    EXPECT_EQ(c.Background(20, 11), kRed);
-    EXPECT_EQ(c.TextAt(61, 16, 1), "\xB0");
-    EXPECT_EQ(c.Foreground(61, 16), kDarkGray);
-    EXPECT_EQ(c.TextAt(26, 12, 29), "Your work will be lost unless");
-    EXPECT_EQ(c.TextAt(28, 13, 25), "you save before quitting!");
-    EXPECT_EQ(c.TextAt(32, 14, 17), "Quit Pondera Y/N?");
+    shown = c.Region(20, 11, 61, 16);
+    colours = c.AttributeMap(20, 11, 61, 16, kColours);
   });
   console->Text("n");
   EXPECT_EQ(
       MessageBox("Your work will be lost unless", "you save before quitting!", "Quit Pondera Y/N?"),
       'n');
-  EXPECT_TRUE(checked);
-  EXPECT_EQ(console->TextAt(20, 11, 1), " ");
+  EXPECT_EQ(shown,
+            "┌───────────────────────────────────────┐ \n"
+            "│     Your work will be lost unless     │░\n"
+            "│       you save before quitting!       │░\n"
+            "│           Quit Pondera Y/N?           │░\n"
+            "└───────────────────────────────────────┘░\n"
+            " ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+  EXPECT_EQ(colours, std::string(41, 'r') + "w\n" + Repeat(std::string(41, 'r') + "d\n", 4) + "w" +
+                         std::string(41, 'd'));
+  EXPECT_EQ(console->Region(20, 11, 61, 16),
+            Repeat(std::string(42, ' ') + "\n", 5) + std::string(42, ' '));
 
   console->Click(60, 15);
   EXPECT_EQ(MessageBox("", "Delete CAR (Y/N)?", ""), 'Y');
@@ -173,60 +210,108 @@ TEST_F(FrameTest, MessageBoxCentresLinesOverAShadowAndTakesAClickAsYes) {
   EXPECT_EQ(MessageBox("", "Delete CAR (Y/N)?", ""), key::kMouseClick);
 }
 
-TEST_F(FrameTest, NotAvailableNoticeSoundsTheToneAndNamesTheFullEdition) {
+TEST_F(FrameTest, NotAvailableNoticeSoundsTheToneAndKeepsToItsBox) {
   SetColors(kLightGreen, kMagenta);
-  std::string screen;
-  console->Then([&](const MemoryConsole& c) { screen = c.Dump(); }).Text("x");
+  std::string shown, colours;
+  console->Then([&](const MemoryConsole& c) {
+    shown = c.Region(1, 1, 34, 19);
+    colours = c.AttributeMap(1, 1, 34, 19, kColours);
+  });
+  console->Text("x");
   ShowNotAvailable();
   EXPECT_EQ(console->Tones(), 1);
-  EXPECT_NE(screen.find(" ** Feature is not available "), std::string::npos);
-  EXPECT_NE(screen.find("full edition"), std::string::npos);
-  EXPECT_NE(screen.find("  press any key to continue"), std::string::npos);
+  EXPECT_EQ(shown,
+            "┌───────────────────────────────┐ \n"
+            "│  ** Feature is not available  │ \n"
+            "│                               │ \n"
+            "│                               │ \n"
+            "│ This command belongs to the   │ \n"
+            "│ full edition of Pondera.      │ \n"
+            "│                               │ \n"
+            "│ Pondette, the edition you are │ \n"
+            "│ using, opens and evaluates    │ \n"
+            "│ models and gives advice, but  │ \n"
+            "│ does not save, print or       │ \n"
+            "│ export them.                  │ \n"
+            "│                               │ \n"
+            "│ Models made with the full     │ \n"
+            "│ edition open here as they are.│ \n"
+            "│                               │ \n"
+            "│   press any key to continue   │ \n"
+            "└───────────────────────────────┘ \n"
+            "                                  ");
+  EXPECT_EQ(colours, Repeat(std::string(33, 'Y') + "w\n", 18) + std::string(34, 'w'));
+  // The screen and the colours as they were.
   std::uint8_t fg = 0, bg = 0;
   GetColors(fg, bg);
   EXPECT_EQ(fg, kLightGreen);
   EXPECT_EQ(bg, kMagenta);
-  EXPECT_EQ(console->TextAt(1, 1, 1), " ");
+  EXPECT_EQ(console->Region(1, 1, 34, 1), std::string(34, ' '));
 }
 
-TEST_F(FrameTest, NoticeAndAboutBoxKeepToTheirBoxes) {
-  bool checked = false;
+TEST_F(FrameTest, AboutBoxShowsBothBoxesAndGivesTheScreenBack) {
+  std::string about, aboutColours, edition, editionColours;
   console->Then([&](const MemoryConsole& c) {
-    checked = true;
-    EXPECT_EQ(c.TextAt(1, 1, 1), "\xDA");
-    EXPECT_EQ(c.TextAt(33, 18, 1), "\xD9");
-    EXPECT_EQ(c.TextAt(3, 2, 29), " ** Feature is not available ");
-    EXPECT_EQ(c.Foreground(3, 2), kYellow);
-    EXPECT_EQ(c.Background(3, 2), kBlue);
-    EXPECT_EQ(c.TextAt(3, 17, 27), "  press any key to continue");
-    for (int row = 2; row <= 17; ++row) EXPECT_EQ(c.TextAt(33, row, 1), "\xB3") << row;
-  });
-  console->Text("x");
-  ShowNotAvailable();
-  EXPECT_TRUE(checked);
-
-  checked = false;
-  console->Then([&](const MemoryConsole& c) {
-    checked = true;
-    EXPECT_EQ(c.TextAt(1, 1, 1), "\xDA");
-    EXPECT_EQ(c.TextAt(45, 15, 1), "\xD9");
-    EXPECT_EQ(c.Background(44, 14), kRed);
-    EXPECT_EQ(c.TextAt(3, 14, 32), "       Press any key to continue");
-    EXPECT_EQ(c.Foreground(3, 14), kYellow);
-    EXPECT_EQ(c.TextAt(3, 2, 8), "Pondette");
-    EXPECT_EQ(c.Foreground(3, 2), kWhite);
-    for (int row = 2; row <= 14; ++row) EXPECT_EQ(c.TextAt(45, row, 1), "\xB3") << row;
-    EXPECT_EQ(c.TextAt(2, 16, 1), "\xDA");
-    EXPECT_EQ(c.TextAt(79, 25, 1), "\xD9");
-    EXPECT_EQ(c.Foreground(3, 17), kWhite);
-    EXPECT_EQ(c.Background(3, 17), kBlue);
-    for (int row = 17; row <= 24; ++row) EXPECT_EQ(c.TextAt(79, row, 1), "\xB3") << row;
+    about = c.Region(1, 1, 46, 15);
+    aboutColours = c.AttributeMap(1, 1, 46, 15, kColours);
+    edition = c.Region(1, 16, 80, 25);
+    editionColours = c.AttributeMap(1, 16, 80, 25, kColours);
   });
   console->Text("x");
   ShowAboutBox();
-  EXPECT_TRUE(checked);
-  EXPECT_EQ(console->TextAt(1, 1, 1), " ");
-  EXPECT_EQ(console->TextAt(2, 16, 1), " ");
+  EXPECT_EQ(about,
+            "┌───────────────────────────────────────────┐ \n"
+            "│ Pondette                                  │ \n"
+            "│ the reduced edition of Pondera            │ \n"
+            "│                                           │ \n"
+            "│ Weigh your choices against the            │ \n"
+            "│ factors that matter to you, score         │ \n"
+            "│ them and hear what the advisor says.      │ \n"
+            "│                                           │ \n"
+            "│ Pondera and Pondette are names of         │ \n"
+            "│ the Pondera team, who wrote and own       │ \n"
+            "│ this program. All rights reserved.        │ \n"
+            "│                                           │ \n"
+            "│                                           │ \n"
+            "│        Press any key to continue          │ \n"
+            "└───────────────────────────────────────────┘ ");
+  // The texts in white, the frame and the key prompt in yellow, on red.
+  EXPECT_EQ(aboutColours,
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRrrrrrrrrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRw\n"
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRw\n"
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRw\n"
+            "RRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRw\n"
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw\n"
+            "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw");
+  EXPECT_EQ(edition,
+            " ┌────────────────────────────────────────────────────────────────────────────┐ \n"
+            " │This edition opens the sample models and models made with the full edition, │ \n"
+            " │lets you change them, evaluates them and gives advice on the result.        │ \n"
+            " │Saving, printing and exporting belong to the full edition of Pondera.       │ \n"
+            " │                                                                            │ \n"
+            " │Press F1 or H on the menu bar for help on every screen; Alt and the         │ \n"
+            " │highlighted letter open a menu from anywhere.                               │ \n"
+            " │                                                                            │ \n"
+            " │                                                                            │ \n"
+            " └────────────────────────────────────────────────────────────────────────────┘ ");
+  // The texts in white on blue, up to their last character.
+  const int textLengths[] = {75, 68, 69, 0, 67, 45, 0, 0};
+  std::string expected = "w" + std::string(78, 'Y') + "w";
+  for (int end : textLengths)
+    expected += "\nwY" + std::string(end, 'W') + std::string(77 - end, 'Y') + "w";
+  expected += "\nw" + std::string(78, 'Y') + "w";
+  EXPECT_EQ(editionColours, expected);
+  EXPECT_EQ(console->Region(1, 1, 80, 25),
+            Repeat(std::string(80, ' ') + "\n", 24) + std::string(80, ' '));
 }
 
 TEST_F(FrameTest, HelpBoxShowsTheKeysAndTheTopicPage) {
@@ -237,12 +322,26 @@ TEST_F(FrameTest, HelpBoxShowsTheKeysAndTheTopicPage) {
   bool checked = false;
   console->Then([&](const MemoryConsole& c) {
     checked = true;
-    EXPECT_EQ(c.TextAt(3, 2, 10), "F1  : Help");
-    EXPECT_EQ(c.Foreground(3, 2), kWhite);
-    EXPECT_EQ(c.Foreground(7, 2), kYellow);
-    EXPECT_EQ(c.Background(7, 2), kBlue);
-    EXPECT_EQ(c.TextAt(3, 11, 14), "F10 : Complete");
-    EXPECT_EQ(c.Foreground(5, 11), kWhite);
+    // The key box, up to where the help window covers it from row 10.
+    EXPECT_EQ(c.Region(1, 1, 30, 9),
+              "┌────────────────────────────┐\n"
+              "│ F1  : Help                 │\n"
+              "│ F2  : Edit                 │\n"
+              "│ F3  : Exit                 │\n"
+              "│ F4  : Insert Items         │\n"
+              "│ F5  : Alternate View       │\n"
+              "│ F6  : Delete Selected Item │\n"
+              "│ F7  : Previous Item        │\n"
+              "│ F8  : Next Item            │");
+    EXPECT_EQ(c.Region(1, 10, 18, 12),
+              "│ F9  : Sort      \n"
+              "│ F10 : Complete  \n"
+              "└─────────────────");
+    // The key names in white, the rest in yellow, on blue.
+    EXPECT_EQ(c.AttributeMap(1, 2, 18, 3, kColours),
+              "YYWWYYYYYYYYYYYYYY\n"
+              "YYWWYYYYYYYYYYYYYY");
+    EXPECT_EQ(c.AttributeMap(1, 11, 18, 11, kColours), "YYWWWYYYYYYYYYYYYY");
     EXPECT_EQ(c.TextAt(19, 10, 5), " F1 :");
     EXPECT_EQ(c.Background(19, 10), kBrown);
     EXPECT_EQ(c.TextAt(63, 10, 5), "F10 :");
