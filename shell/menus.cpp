@@ -289,6 +289,7 @@ std::uint8_t RunMenuBar(std::string_view entryList) {
     if (key == key::kDown) {
       result = item != nullptr ? item->hotKey : 0;
       if (item != nullptr) TakeTitle(*item);
+      Input().extended = false;  // the title's hot key is a character
     } else {
       result = key;
     }
@@ -297,13 +298,14 @@ std::uint8_t RunMenuBar(std::string_view entryList) {
   RestoreScreen();
   ParkCursor();
 
-  const InputState& input = Input();
+  InputState& input = Input();
   if (input.extended && result == key::kMouseClick && input.mouseClick) {
     if (input.mouseRow == kMenuBarRow && bar.count > 0) {
       // On the bar each title owns its columns up to the next title's start.
       const MenuItem& clicked = bar.items[TitleAtColumn(bar, input.mouseColumn, 0)];
       TakeTitle(clicked);
       result = clicked.hotKey;
+      input.extended = false;
     } else {
       result = 0;
     }
@@ -359,11 +361,12 @@ std::uint8_t RunPullDown(std::string_view entryList) {
   RestoreScreen();
   ParkCursor();
 
-  const InputState& input = Input();
+  InputState& input = Input();
   if (input.extended && result == key::kMouseClick && input.mouseClick) {
     bool insideColumns = input.mouseColumn >= left && input.mouseColumn <= left + width + 2;
     bool onItemRow = input.mouseRow >= kPullDownTopRow && input.mouseRow <= lastRow;
     result = insideColumns && onItemRow ? menu.items[input.mouseRow - kPullDownTopRow].hotKey : 0;
+    input.extended = result == 0;  // an item's hot key is a character
   }
   return result;
 }

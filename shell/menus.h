@@ -72,12 +72,14 @@ void DrawMenuBar(std::string_view entryList);
 
 // Runs the bar: Esc gives 27, Enter / Down the current title's hot key, other
 // characters themselves, extended keys their scan code; a click gives the hot
-// key of the title under it on the bar row and 0 elsewhere.
+// key of the title under it on the bar row and 0 elsewhere. The extended flag
+// tells scan codes apart: it is clear for every hot key given back.
 std::uint8_t RunMenuBar(std::string_view entryList);
 
 // Runs a pull-down under the remembered title position: Esc 27, Enter the item's
 // hot key, other characters themselves, extended keys but Up / Down their scan
-// code; a click gives the hot key of the item under it, 0 outside the box.
+// code; a click gives the hot key of the item under it, 0 outside the box. The
+// extended flag is clear for every hot key given back.
 std::uint8_t RunPullDown(std::string_view entryList);
 
 // The hot key of the bar title that covers a mouse column (each title owns its

@@ -13,10 +13,16 @@ namespace {
 
 constexpr std::string_view kMenuFileName = "PNL.men";
 
-// Commands compare by value: a letter and the extended key with its Alt
-// scan code (or any key with the same code) act alike.
-bool IsCommand(std::uint8_t command, char letter) {
-  return command == static_cast<std::uint8_t>(letter) || command == AltScanCode(letter);
+// A key from the menu bar or a pull-down as the command it names: a
+// character as typed (letters in capitals), Alt+letter as its letter, F1 as
+// Help and F3 as Esc. Other extended keys name no command (0): a character
+// never passes for the scan code of the same number, nor a scan code for a
+// character, so a stray "1" is not Alt+N's New nor F10 the letter D.
+std::uint8_t CommandOfKey(std::uint8_t code, bool extended) {
+  if (!extended) return AsciiUpper(code);
+  if (code == key::kF1) return 'H';
+  if (code == key::kF3) return key::kEsc;
+  return static_cast<std::uint8_t>(LetterOfAltScanCode(code));
 }
 
 void Call(const std::function<void()>& procedure) {
@@ -35,33 +41,36 @@ bool LogoClicked() {
 
 void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailable); }
 
-// A pull-down's answer, folded like every command.
-std::uint8_t RunPullDownMenu(std::string_view entries) { return AsciiUpper(RunPullDown(entries)); }
+// A pull-down's answer as a command.
+std::uint8_t RunPullDownMenu(std::string_view entries) {
+  const std::uint8_t code = RunPullDown(entries);
+  return CommandOfKey(code, Input().extended);
+}
 
 ScreenState FactorsMenu(ShellState& shell) {
   std::uint8_t item = RunPullDownMenu(menu_entries::kFactorsPullDown);
-  if (IsCommand(item, 'L')) return ScreenState::Factors;
-  if (IsCommand(item, 'D')) {
+  if (item == 'L') return ScreenState::Factors;
+  if (item == 'D') {
     shell.openDetails = true;
     return ScreenState::Factors;
   }
-  if (IsCommand(item, 'P')) return ScreenState::NotAvailable;
+  if (item == 'P') return ScreenState::NotAvailable;
   return ScreenState::Idle;
 }
 
 ScreenState DataMenu() {
   std::uint8_t item = RunPullDownMenu(menu_entries::kDataPullDown);
-  if (IsCommand(item, 'F')) return ScreenState::DataByFactors;
-  if (IsCommand(item, 'C')) return ScreenState::DataByChoices;
+  if (item == 'F') return ScreenState::DataByFactors;
+  if (item == 'C') return ScreenState::DataByChoices;
   return ScreenState::Idle;
 }
 
 ScreenState EvaluateMenu() {
   std::uint8_t item = RunPullDownMenu(menu_entries::kEvaluatePullDown);
-  if (IsCommand(item, 'S')) return ScreenState::Evaluate;
-  if (IsCommand(item, 'F')) return ScreenState::ScoresByFactor;
-  if (IsCommand(item, 'C')) return ScreenState::ScoresByChoice;
-  if (IsCommand(item, 'A')) return ScreenState::Advisor;
+  if (item == 'S') return ScreenState::Evaluate;
+  if (item == 'F') return ScreenState::ScoresByFactor;
+  if (item == 'C') return ScreenState::ScoresByChoice;
+  if (item == 'A') return ScreenState::Advisor;
   return ScreenState::Idle;
 }
 
@@ -69,34 +78,33 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool saving = SavingSwitch();
   std::uint8_t item =
       RunPullDownMenu(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
-  if (IsCommand(item, 'N')) {
+  if (item == 'N') {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();
-  } else if (IsCommand(item, 'O')) {
+  } else if (item == 'O') {
     ShowPrompt(prompt::kLoad);
     Call(screens.loadModel);
     ShowPrompt(prompt::kAfterLoad);
     Call(screens.drawGoal);
     if (screens.runGoal) shell.screenResult = screens.runGoal();
-  } else if (IsCommand(item, 'D')) {
+  } else if (item == 'D') {
     ShowPrompt(prompt::kDelete);
     Call(screens.deleteModel);
-  } else if (IsCommand(item, 'X')) {
+  } else if (item == 'X') {
     AskToQuit(shell, screens);
-  } else if (saving && IsCommand(item, 'S') && screens.saveModel) {
+  } else if (saving && item == 'S' && screens.saveModel) {
     screens.saveModel();
-  } else if (saving && IsCommand(item, 'A') && screens.saveModelAs) {
+  } else if (saving && item == 'A' && screens.saveModelAs) {
     screens.saveModelAs();
-  } else if (IsCommand(item, 'S') || IsCommand(item, 'E') || IsCommand(item, 'A') ||
-             IsCommand(item, 'B') || IsCommand(item, 'R')) {
+  } else if (item == 'S' || item == 'E' || item == 'A' || item == 'B' || item == 'R') {
     ShowNotAvailable(screens);
   }
 }
 
 void PrintMenu(const ShellScreens& screens) {
   std::uint8_t item = RunPullDownMenu(menu_entries::kPrintPullDown);
-  if (item == 'Q' || IsCommand(item, 'E') || IsCommand(item, 'T') || IsCommand(item, 'D') ||
-      IsCommand(item, 'A') || IsCommand(item, 'C') || IsCommand(item, 'F') || IsCommand(item, 'X'))
+  if (item == 'Q' || item == 'E' || item == 'T' || item == 'D' || item == 'A' || item == 'C' ||
+      item == 'F' || item == 'X')
     ShowNotAvailable(screens);
 }
 
@@ -129,10 +137,13 @@ void ChooseCommand(ShellState& shell, bool& fromMenuBar) {
       if (hotKeys.lastKeyWasMenuHotKey) {
         shell.command = hotKeys.lastMenuKey;
       } else {
-        shell.command = RunMenuBar(shell.barEntries);
+        const std::uint8_t pressed = RunMenuBar(shell.barEntries);
+        const bool extended = Input().extended;
         fromMenuBar = true;
+        if (extended) MapMenuHotKey(pressed);  // an Alt key: its pull-down's position
+        shell.command = CommandOfKey(pressed, extended);
         // Esc on the bar repeats the last command: back to where the user was.
-        if (shell.command == key::kEsc) shell.command = hotKeys.lastMenuKey;
+        if (pressed == key::kEsc && !extended) shell.command = hotKeys.lastMenuKey;
       }
   }
   if (LogoClicked()) shell.command = '?';
@@ -141,25 +152,25 @@ void ChooseCommand(ShellState& shell, bool& fromMenuBar) {
 // Step 6: the command picks the state (or runs a pop-up at once).
 void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
   std::uint8_t command = AsciiUpper(shell.command);
-  if (IsCommand(command, 'F')) {
+  if (command == 'F') {
     shell.state = ScreenState::FileMenu;
-  } else if (IsCommand(command, 'G')) {
+  } else if (command == 'G') {
     shell.state = ScreenState::Goal;
-  } else if (IsCommand(command, 'C')) {
+  } else if (command == 'C') {
     shell.state = ScreenState::Choices;
-  } else if (IsCommand(command, 'A')) {
+  } else if (command == 'A') {
     shell.state = FactorsMenu(shell);
-  } else if (IsCommand(command, 'D')) {
+  } else if (command == 'D') {
     // A data screen waiting to open on an item keeps its state.
     if (!shell.viewJump) shell.state = DataMenu();
-  } else if (IsCommand(command, 'E')) {
+  } else if (command == 'E') {
     shell.state = EvaluateMenu();
-  } else if (IsCommand(command, 'P')) {
+  } else if (command == 'P') {
     shell.state = ScreenState::PrintMenu;
-  } else if (IsCommand(command, 'H') || command == key::kF1) {
+  } else if (command == 'H') {
     if (screens.showHelp) screens.showHelp(help_topic::kIndex);
     shell.state = ScreenState::Idle;
-  } else if (IsCommand(command, 'X')) {
+  } else if (command == 'X') {
     AskToQuit(shell, screens);
   } else if (command == '?') {
     Call(screens.showAbout);
@@ -313,7 +324,6 @@ void RunPass(ShellState& shell, const ShellScreens& screens) {
   hotKeys.lastMenuKey = shell.command;
 
   ActOnCommand(shell, screens);
-  if (shell.command == key::kF3) shell.command = key::kEsc;
   ShowPrompt(prompt::kEveryPass);
   if (shell.command != key::kEsc && !shell.quitRequested) Dispatch(shell, screens);
 }

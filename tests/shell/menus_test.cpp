@@ -200,7 +200,7 @@ TEST_F(MenusTest, MenuBarKeys) {
       {"Esc", {{27, false}}, 27, false},
       {"Enter on the first", {{13, false}}, 'F', false},
       {"Left wraps to the last", {{75, true}, {13, false}}, 'A', false},
-      {"Right then Down", {{77, true}, {80, true}}, 'G', true},
+      {"Right then Down", {{77, true}, {80, true}}, 'G', false},  // a hot key is a character
       {"a letter", {{'c', false}}, 'c', false},
       {"F10", {{68, true}}, 68, true},
       {"Alt+C", {{46, true}}, 46, true},

@@ -227,20 +227,35 @@ TEST_F(ShellTest, EscOnTheBarReopensTheFilePullDown) {
   EXPECT_EQ(shell.state, ScreenState::FileMenu);
 }
 
-TEST_F(ShellTest, ExtendedKeysOnTheBarActAsTheLettersOfTheirCodes) {
+// A scan code is only an extended key and a character only a character:
+// F10, F9, Up, Home and F5 on the bar are not D, C, H, G and "?"; a typed
+// "!" (33, Alt+F's code), "-" (Alt+X), Space (Alt+D) and ";" (F1) are no
+// commands either. The letters and the Alt keys go on working.
+TEST_F(ShellTest, KeysThatShareACodeWithACommandRunNothing) {
   Start();
-  // F10 is "D": the Data pull-down.
-  console->Key(key::kF10, true).Then([](const MemoryConsole& screen) {
-    EXPECT_NE(screen.RowText(4).find("by Factors"), std::string::npos) << screen.Dump();
-    EXPECT_NE(screen.RowText(5).find("by Choices"), std::string::npos);
-  });
-  console->Key(key::kEsc);
-  console->Key(key::kF9, true);    // "C"
-  console->Key(key::kUp, true);    // "H"
-  console->Key(key::kHome, true);  // "G"
-  fakes.results = {{"choices", {27}}, {"goal", {27}}};
+  for (std::uint8_t scanCode : {key::kF10, key::kF9, key::kUp, key::kHome, key::kF5, key::kEnd})
+    console->Key(scanCode, true);
+  console->Text("!- ;\"\x12");
+  console->Key(46, true);  // Alt+C: the Choices screen
+  console->Text("h");      // help
+  fakes.results = {{"choices", {27}}};
   Run();
-  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "help 0", "goal"}));
+  EXPECT_EQ(fakes.Runs(), (Calls{"choices", "help 0"}));
+  EXPECT_TRUE(console->ScriptDone());
+}
+
+// In the File pull-down "1" (49, Alt+N's code) is not New, which would drop
+// the model unasked; Space is not Delete, "-" not Exit, "0" not the notice
+// of Backup, End not Open. Alt+N is New as N is.
+TEST_F(ShellTest, FilePullDownTakesOnlyItsLettersAndAltKeys) {
+  Start();
+  for (const char* stray : {"1", " ", "-", "0", "\x12"}) console->Text("f").Text(stray);
+  console->Text("f").Key(key::kEnd, true);
+  console->Text("f").Key(49, true);  // Alt+N
+  fakes.results = {{"new", {27}}};
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"new"}));
+  EXPECT_TRUE(console->ScriptDone());
 }
 
 TEST_F(ShellTest, F3OnTheBarAndAQuestionMarkFromAnotherScreenRunNothing) {
@@ -326,7 +341,7 @@ TEST_F(ShellTest, ClickOnTheBarFromAScreenTakesTheTitleUnderIt) {
     Input().mouseRow = 3;
     return fakes.Next("goal");
   };
-  console->Key(key::kHome, true);
+  console->Text("g");
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"goal", "choices"}));
 }
@@ -430,7 +445,7 @@ TEST_F(ShellTest, AltKeyThatEndsAScreenOpensItsCommandOnce) {
     return key;
   };
   fakes.results = {{"goal", {0}}, {"choices", {27}}};
-  console->Key(key::kHome, true).Key(key::kEsc);
+  console->Text("g").Key(key::kEsc);
   Run();
   // Goal, then straight to the choices; Esc on the bar then repeats "C".
   EXPECT_EQ(fakes.Runs(), (Calls{"goal", "choices", "choices"}));

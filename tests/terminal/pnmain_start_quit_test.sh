@@ -19,8 +19,8 @@ send_key Escape
 wait_for "Start, open or delete a decision model"
 assert_row 3 "$PN_MENU_BAR"
 
-# F5 on the bar is "?": the about box.
-send_key F5
+# "?" on the bar: the about box.
+send_text "?"
 wait_for "Press any key to continue"
 send_key Space
 wait_gone "Press any key to continue"
