@@ -468,7 +468,7 @@ class EvaluationScreen {
 
   void SortFromMenu() {
     SetPullDownPosition(menu_entries::kSortPullDownPosition);
-    const std::uint8_t answer = FoldLetter(RunPullDown(menu_entries::kSortPullDown));
+    const std::uint8_t answer = RunPullDownItem(menu_entries::kSortPullDown);
     if (answer == 'H') currentSortMode() = SortMode::ByHigh;
     if (answer == 'A') currentSortMode() = SortMode::ByAverage;
     if (answer == 'L') currentSortMode() = SortMode::ByLow;

@@ -371,6 +371,15 @@ std::uint8_t RunPullDown(std::string_view entryList) {
   return result;
 }
 
+std::uint8_t MenuItemOfKey(std::uint8_t code, bool extended) {
+  return extended ? static_cast<std::uint8_t>(LetterOfAltScanCode(code)) : FoldToUpper(code);
+}
+
+std::uint8_t RunPullDownItem(std::string_view entryList) {
+  const std::uint8_t code = RunPullDown(entryList);
+  return MenuItemOfKey(code, Input().extended);
+}
+
 // Each title owns its columns up to two before the next title's start.
 std::uint8_t TitleUnderMouseColumn(int column, std::string_view entryList) {
   Menu bar = BuildMenu(entryList);

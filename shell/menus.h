@@ -82,6 +82,14 @@ std::uint8_t RunMenuBar(std::string_view entryList);
 // extended flag is clear for every hot key given back.
 std::uint8_t RunPullDown(std::string_view entryList);
 
+// The item a key from the menu bar or a pull-down names: a character as
+// typed (letters in capitals), Alt+letter as its letter, and 0 for any other
+// extended key. A character never passes for the scan code of the same
+// number nor a scan code for a character ("1" is not Alt+N, F10 not "D").
+std::uint8_t MenuItemOfKey(std::uint8_t code, bool extended);
+// RunPullDown's answer as such an item.
+std::uint8_t RunPullDownItem(std::string_view entryList);
+
 // The hot key of the bar title that covers a mouse column (each title owns its
 // columns up to two before the next title's start); that title becomes the
 // current one and its position is remembered for the next pull-down.

@@ -13,16 +13,12 @@ namespace {
 
 constexpr std::string_view kMenuFileName = "PNL.men";
 
-// A key from the menu bar or a pull-down as the command it names: a
-// character as typed (letters in capitals), Alt+letter as its letter, F1 as
-// Help and F3 as Esc. Other extended keys name no command (0): a character
-// never passes for the scan code of the same number, nor a scan code for a
-// character, so a stray "1" is not Alt+N's New nor F10 the letter D.
+// A key from the menu bar as the command it names: the menu item it stands
+// for, and besides F1 as Help and F3 as Esc.
 std::uint8_t CommandOfKey(std::uint8_t code, bool extended) {
-  if (!extended) return AsciiUpper(code);
-  if (code == key::kF1) return 'H';
-  if (code == key::kF3) return key::kEsc;
-  return static_cast<std::uint8_t>(LetterOfAltScanCode(code));
+  if (extended && code == key::kF1) return 'H';
+  if (extended && code == key::kF3) return key::kEsc;
+  return MenuItemOfKey(code, extended);
 }
 
 void Call(const std::function<void()>& procedure) {
@@ -41,14 +37,8 @@ bool LogoClicked() {
 
 void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailable); }
 
-// A pull-down's answer as a command.
-std::uint8_t RunPullDownMenu(std::string_view entries) {
-  const std::uint8_t code = RunPullDown(entries);
-  return CommandOfKey(code, Input().extended);
-}
-
 ScreenState FactorsMenu(ShellState& shell) {
-  std::uint8_t item = RunPullDownMenu(menu_entries::kFactorsPullDown);
+  std::uint8_t item = RunPullDownItem(menu_entries::kFactorsPullDown);
   if (item == 'L') return ScreenState::Factors;
   if (item == 'D') {
     shell.openDetails = true;
@@ -59,14 +49,14 @@ ScreenState FactorsMenu(ShellState& shell) {
 }
 
 ScreenState DataMenu() {
-  std::uint8_t item = RunPullDownMenu(menu_entries::kDataPullDown);
+  std::uint8_t item = RunPullDownItem(menu_entries::kDataPullDown);
   if (item == 'F') return ScreenState::DataByFactors;
   if (item == 'C') return ScreenState::DataByChoices;
   return ScreenState::Idle;
 }
 
 ScreenState EvaluateMenu() {
-  std::uint8_t item = RunPullDownMenu(menu_entries::kEvaluatePullDown);
+  std::uint8_t item = RunPullDownItem(menu_entries::kEvaluatePullDown);
   if (item == 'S') return ScreenState::Evaluate;
   if (item == 'F') return ScreenState::ScoresByFactor;
   if (item == 'C') return ScreenState::ScoresByChoice;
@@ -77,7 +67,7 @@ ScreenState EvaluateMenu() {
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool saving = SavingSwitch();
   std::uint8_t item =
-      RunPullDownMenu(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
+      RunPullDownItem(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
   if (item == 'N') {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();
@@ -102,7 +92,7 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
 }
 
 void PrintMenu(const ShellScreens& screens) {
-  std::uint8_t item = RunPullDownMenu(menu_entries::kPrintPullDown);
+  std::uint8_t item = RunPullDownItem(menu_entries::kPrintPullDown);
   if (item == 'Q' || item == 'E' || item == 'T' || item == 'D' || item == 'A' || item == 'C' ||
       item == 'F' || item == 'X')
     ShowNotAvailable(screens);

@@ -344,6 +344,8 @@ TEST_F(EvaluationScreenTest, SortPullDownOpensAtColumn51AndKeepsTheSortOnEsc) {
   });
   console->Key(key::kF9, true).Key(key::kEsc);  // F9 is C; Esc keeps the order
   Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(14, 6, 1), "\xFB"); });
+  console->Text("c").Key(key::kF7, true);  // F7 has the code of A, but is no item
+  Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(14, 6, 1), "\xFB"); });
   console->Key(key::kF10, true);
   EXPECT_EQ(Run(ScreenState::Evaluate), screen_result::kComplete);
 }
