@@ -372,7 +372,7 @@ std::uint8_t RunPullDown(std::string_view entryList) {
 }
 
 std::uint8_t MenuItemOfKey(std::uint8_t code, bool extended) {
-  return extended ? static_cast<std::uint8_t>(LetterOfAltScanCode(code)) : FoldToUpper(code);
+  return extended ? static_cast<std::uint8_t>(LetterOfAltScanCode(code)) : AsciiUpper(code);
 }
 
 std::uint8_t RunPullDownItem(std::string_view entryList) {
