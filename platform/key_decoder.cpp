@@ -265,6 +265,14 @@ bool IsSettingsReply(std::string_view bytes) {
          bytes[3] == '$' && bytes[4] == 'r';
 }
 
+// The bytes so far begin a settings reply and more may come: like ESC O, ESC P
+// (Alt+Shift+P) waits, so that a reply cut by a read is not taken for keys.
+bool MayBecomeSettingsReply(std::string_view bytes) {
+  for (std::string_view start : {std::string_view("\x1bP0$r"), std::string_view("\x1bP1$r")})
+    if (bytes.size() < start.size() && start.starts_with(bytes)) return true;
+  return false;
+}
+
 DecodedInput DecodeSettingsReply(std::string_view bytes, bool moreMayCome) {
   const std::size_t end = bytes.find("\x1b\\");
   if (end != std::string_view::npos) return Ignored(end + 2);
@@ -281,6 +289,7 @@ DecodedInput DecodeEscape(std::string_view bytes, bool moreMayCome) {
   if (second == 'O') return DecodeSs3(bytes, moreMayCome);
   if (second == kEsc) return Key(1, key::kEsc);  // Esc pressed twice
   if (IsSettingsReply(bytes)) return DecodeSettingsReply(bytes, moreMayCome);
+  if (moreMayCome && MayBecomeSettingsReply(bytes)) return DecodedInput{};
   if (IsLetter(second)) return Extended(2, LetterScanCode(second));
   if (second >= 0x80) return DecodeUtf8(bytes, 1, moreMayCome);  // Alt with a non-ASCII character
   return Ignored(2);  // Alt with a digit, a sign or a control key: no use here

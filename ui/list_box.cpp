@@ -469,29 +469,41 @@ void SplitAtLastSpace(std::string& line, std::string& rest) {
 // ever cut, and a row never holds blanks alone. The last row written stays
 // current.
 void FitRow(RowList& list, std::string line, std::string& carry, std::size_t width) {
-  while (line.size() >= width) {
-    const std::size_t space = line.rfind(' ');
-    const std::string_view head =
-        space == std::string::npos ? std::string_view{} : std::string_view(line).substr(0, space);
-    std::string last = space == std::string::npos ? line : line.substr(space + 1);
-    if (TrimSpaces(head).empty()) {
-      line = std::move(last);  // one word: it starts the row, without the blanks before it
-      if (line.size() < width) break;
-    } else if (last.size() < width) {
-      carry = last + " " + carry;
-      line.resize(space);
+  // line[0, end) is what is left for this row; the words after it move on,
+  // all at once, when the row is settled (a long carry is not copied per word).
+  std::size_t end = line.size();
+  const auto moveOn = [&] {
+    if (end < line.size()) carry = line.substr(end + 1) + " " + carry;
+    line.resize(end);
+  };
+  std::size_t firstWord = line.find_first_not_of(' ');
+  while (end >= width) {
+    const std::size_t space = line.rfind(' ', end - 1);
+    const bool headBlank = space == std::string::npos || firstWord >= space;
+    const std::size_t lastSize = space == std::string::npos ? end : end - space - 1;
+    if (headBlank) {
+      // One word: it starts the row, without the blanks before it.
+      moveOn();
+      if (space != std::string::npos) line.erase(0, space + 1);
+      end = line.size();
+      firstWord = 0;
+      if (end < width) break;
+    } else if (lastSize < width || space + 1 >= width) {
+      // The last word moves on: it fits a row of its own, or the words
+      // before it fill this one (a long word then starts the next row).
+      end = space;
       continue;
-    } else if (head.size() + 1 >= width) {
-      // The words before the long one fill the row: it starts the next one.
-      carry = last + " " + carry;
-      line.resize(space);
-      continue;
+    } else {
+      moveOn();
     }
     // Cut the long word at the row's end; its rest goes on in a row after.
     StoreLine(list, std::string_view(line).substr(0, width - 1));
     if (!InsertNewRow(list, false)) break;  // no memory: keep the rest whole in this row
     line.erase(0, width - 1);
+    end = line.size();
+    firstWord = 0;
   }
+  moveOn();
   StoreLine(list, line);
 }
 

@@ -105,14 +105,17 @@ TEST(KeyDecoder, AltLettersBecomeTheirScanCodes) {
   for (char letter = 'a'; letter <= 'z'; ++letter) {
     const std::uint8_t code = AltScanCode(letter);
     cases.push_back({std::string("\x1b") + letter, {X(code)}});
-    if (letter != 'o')  // ESC O starts a sequence: below
+    if (letter != 'o' && letter != 'p')  // ESC O and ESC P start sequences: below
       cases.push_back({std::string("\x1b") + char(letter - 32), {X(code)}});  // with Shift
   }
   ExpectDecodes(cases);
-  // ESC O alone, once the timeout has passed, is Alt+Shift+O.
-  const DecodedInput altO = DecodeInput("\x1bO", false);
-  EXPECT_TRUE(altO.outcome == DecodedInput::Outcome::Event &&
-              Same(altO.event, X(AltScanCode('O'))));
+  // ESC O or ESC P alone, once the timeout has passed, is Alt+Shift+O or P.
+  for (char letter : {'O', 'P'}) {
+    const DecodedInput alt = DecodeInput(std::string("\x1b") + letter, false);
+    EXPECT_TRUE(alt.outcome == DecodedInput::Outcome::Event &&
+                Same(alt.event, X(AltScanCode(letter))))
+        << letter;
+  }
 }
 
 TEST(KeyDecoder, PlainAndControlKeys) {
@@ -274,19 +277,20 @@ TEST(KeyDecoder, PastedLineEndSplitOverReadsIsOneBlank) {
   EXPECT_TRUE(Same(batch.events[0], K(' ')));
 }
 
-// An over-long sequence is garbage by its first 64 bytes alone: where the
-// reads fall does not change what comes after it.
-TEST(KeyDecoder, OverlongSequencesDecodeAlikeInOneReadOrInPieces) {
+// Long or unfinished sequences decode alike in one read or in pieces: where
+// the reads fall does not change what comes after them.
+TEST(KeyDecoder, LongAndCutSequencesDecodeAlikeInOneReadOrInPieces) {
   const std::string cases[] = {
       "\x1b[" + std::string(80, '.') + "<0;1o",        // intermediate bytes without end
-      "\x1bP1$r" + std::string(70, 'x') + "\x1b\\ab",  // a settings reply without end
+      "\x1bP1$r" + std::string(70, 'x') + "\x1b\\ab",  // a long settings reply
+      "b\x1bP0$rC;x",                                  // one cut before its "$r"
   };
   for (const std::string& bytes : cases) {
     const DecodedBatch whole = DecodeAll(bytes, false);
     std::vector<InputEvent> pieces;
     std::string pending;
-    for (std::size_t at = 0; at < bytes.size(); at += 8) {
-      pending += bytes.substr(at, 8);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+      pending += bytes.substr(at, 3);
       DecodedBatch batch = DecodeAll(pending, true);
       pieces.insert(pieces.end(), batch.events.begin(), batch.events.end());
       pending.erase(0, batch.consumed);
