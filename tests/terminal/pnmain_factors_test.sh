@@ -80,8 +80,17 @@ send_key Escape
 wait_gone "Factor Details"
 wait_for_row 10 71 "S2↑"
 
+# Mouse: a click on the bar sets the importance by its column (55: 13 of 26
+# steps, 50), one on the type column steps the type, one on "+" adds 1.
+click 55 12
+wait_for_row 12 37 " 50 -"
+click 72 12
+wait_for_row 12 71 "LV "
+click 69 12
+wait_for_row 12 37 " 51 -"
+
 # Delete Price; the next new factor still counts on from the greatest code.
-send_key Down
+send_key Up  # from Comfort, which the clicks selected
 wait_for_highlight " 50"  # still in the importance column
 send_key F6
 wait_for_row 11 7 "  c Comfort"
