@@ -15,6 +15,7 @@
 #include "model/model_file_writer.h"
 #include "model/pncase.h"
 #include "platform/memory.h"
+#include "tests/support/sample_models.h"
 #include "ui/list_box.h"
 #include "ui/strings.h"
 
@@ -24,14 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kBudget = std::size_t{1} << 30;
-
-std::vector<fs::path> SampleModels() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models"))
-    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 template <class Node>
 std::size_t Length(const Node* head) {
@@ -140,7 +133,7 @@ bool RunRefusing(const fs::path& file, std::size_t n) {
 }
 
 TEST(OutOfMemory, EverySampleModelWithEachCheckRefusedInTurn) {
-  const std::vector<fs::path> files = SampleModels();
+  const std::vector<fs::path> files = testing::SampleModelFiles();
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/advisor/advisor_fixture.h"
+#include "tests/support/sample_models.h"
 
 namespace pn::test {
 namespace {
@@ -35,11 +36,7 @@ constexpr AdviceKind kKinds[] = {
 };
 
 TEST(SampleModelAdvice, TogetherTheSamplesShowEveryKindOfAdvice) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models")) {
-    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = pn::testing::SampleModelFiles();
   ASSERT_FALSE(files.empty());
 
   std::set<std::string> seen;

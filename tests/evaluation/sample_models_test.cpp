@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "evaluation/compare.h"
+#include "tests/support/sample_models.h"
 
 namespace pn {
 namespace {
@@ -23,15 +24,6 @@ namespace fs = std::filesystem;
 std::string NameOf(const Choice& c) {
   std::string name(c.name.chars, ::strnlen(c.name.chars, 25));
   return name.substr(0, name.find_last_not_of(' ') + 1);
-}
-
-std::vector<fs::path> SampleFiles() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models")) {
-    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 // What the advisor looks for, judged on the ranking of the open model.
@@ -172,7 +164,7 @@ std::size_t Count(const Node* head) {
 }
 
 TEST(SampleModels, EachLoadsWholeAndTogetherTheyCoverTheAdvisor) {
-  const std::vector<fs::path> files = SampleFiles();
+  const std::vector<fs::path> files = testing::SampleModelFiles();
   ASSERT_GE(files.size(), 6u);
   std::set<std::string> cases;
   std::string report;  // each model's findings and ranking, shown when a case is missing

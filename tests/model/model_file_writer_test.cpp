@@ -9,6 +9,7 @@
 
 #include "model/model_file_writer.h"
 #include "platform/dos.h"
+#include "tests/support/sample_models.h"
 #include "tests/support/temp_drive.h"
 #include "tools/model_writer.h"
 
@@ -16,20 +17,6 @@ namespace pn {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> SampleModels() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models")) {
-    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct Records {
   Model model;
@@ -47,14 +34,14 @@ std::size_t EntriesIn(const fs::path& directory) {
 
 TEST(SaveModelFile, EverySampleSavesToTheSameBytesAndLoadsBackEqual) {
   testing::TempDrive drive;
-  const auto files = SampleModels();
+  const auto files = testing::SampleModelFiles();
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     Records loaded;
     ASSERT_TRUE(LoadModelFile(file.string(), loaded.model, loaded.choices));
     ASSERT_TRUE(SaveModelFile("C:\\SAVED.PNM", loaded.model, loaded.choices));
-    EXPECT_EQ(Bytes(drive.root() / "SAVED.PNM"), Bytes(file));
+    EXPECT_EQ(testing::FileBytes(drive.root() / "SAVED.PNM"), testing::FileBytes(file));
 
     Records again;
     ASSERT_TRUE(LoadModelFile("C:\\SAVED.PNM", again.model, again.choices));
@@ -68,7 +55,7 @@ TEST(SaveModelFile, EverySampleSavesToTheSameBytesAndLoadsBackEqual) {
 
 TEST(SaveModelFile, ASaveInterruptedAtAnyWriteLeavesTheOldFileAndNoOtherFile) {
   testing::TempDrive drive;
-  const fs::path sample = fs::path(PONDERA_BINARY_DIR) / "models" / "CAR.PNM";
+  const fs::path sample = testing::SampleModelFile("CAR.PNM");
   Records loaded;
   ASSERT_TRUE(LoadModelFile(sample.string(), loaded.model, loaded.choices));
   drive.WriteFile("CAR.PNM", "the old file");
@@ -87,7 +74,7 @@ TEST(SaveModelFile, ASaveInterruptedAtAnyWriteLeavesTheOldFileAndNoOtherFile) {
     ASSERT_LT(writes, 1000);
   }
   EXPECT_GT(writes, 20);  // one write a block: it was interrupted at each of them
-  EXPECT_EQ(Bytes(drive.root() / "CAR.PNM"), Bytes(sample));
+  EXPECT_EQ(testing::FileBytes(drive.root() / "CAR.PNM"), testing::FileBytes(sample));
   EXPECT_EQ(dos::OpenFileCount(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/memory_console.h"
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
+#include "support/sample_models.h"
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
@@ -246,13 +247,8 @@ TEST_F(ModelCommandsTest, NewModelResetsAndRunsTheGoalScreen) {
   EXPECT_EQ(Trimmed(console->TextAt(10, 14, 60)), "");
 }
 
-std::string SampleModel(const char* name) {
-  std::ifstream in(fs::path(PONDERA_BINARY_DIR) / "models" / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(ModelCommandsTest, SaveWritesTheFileTheModelCameFromAndTracksChanges) {
-  drive.WriteFile("DATA/CAR.PNM", SampleModel("CAR.PNM"));
+  drive.WriteFile("DATA/CAR.PNM", testing::FileBytes(testing::SampleModelFile("CAR.PNM")));
   console->Key(key::kEnter);
   ASSERT_TRUE(LoadModel());
   EXPECT_FALSE(ModelChanged());

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "model/pncase.h"
+#include "tests/support/sample_models.h"
 #include "tools/model_text.h"
 #include "tools/model_writer.h"
 
@@ -18,18 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> SampleModels() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models")) {
-    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = testing::FileBytes(file);
+  return {bytes.begin(), bytes.end()};
 }
 
 struct Records {
@@ -42,7 +34,7 @@ struct Records {
 };
 
 TEST(ModelText, EverySampleModelDumpsToATextThatCompilesToTheSameBytes) {
-  const auto files = SampleModels();
+  const auto files = testing::SampleModelFiles();
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
@@ -144,7 +136,7 @@ TEST(ModelText, RealTextIsTheShortestTextThatReadsBackExactly) {
   EXPECT_EQ(RealText(std::numeric_limits<float>::infinity()), "?");
 }
 
-class PnModelTool : public testing::Test {
+class PnModelTool : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("pn_pnmodel_" + std::to_string(::getpid()));
@@ -167,7 +159,7 @@ class PnModelTool : public testing::Test {
 };
 
 TEST_F(PnModelTool, CompilesDumpsAndReportsAMistakeWithoutWritingAnything) {
-  const fs::path sample = fs::path(PONDERA_BINARY_DIR) / "models" / "CAR.PNM";
+  const fs::path sample = testing::SampleModelFile("CAR.PNM");
   ASSERT_EQ(Run("dump " + sample.string()), 0) << messages;
   std::ofstream(dir / "car.txt") << output;
   ASSERT_EQ(Run("compile " + (dir / "car.txt").string() + " -o " + (dir / "CAR.PNM").string()), 0)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/advisor/advisor_fixture.h"
+#include "tests/support/sample_models.h"
 #include "tools/model_text.h"
 #include "tools/report.h"
 
@@ -14,15 +15,6 @@ namespace pn::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> SampleModels() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(PONDERA_BINARY_DIR) / "models")) {
-    if (entry.path().extension() == ".PNM") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 std::string Report(ReportFormat format) {
   std::ostringstream out;
@@ -63,7 +55,7 @@ bool WellNested(std::string_view json) {
 }
 
 TEST(Report, OnEverySampleTheAdviceIsTheAdvisorWindowsAndTheScoresTheEnginesInEachFormat) {
-  for (const fs::path& file : SampleModels()) {
+  for (const fs::path& file : pn::testing::SampleModelFiles()) {
     SCOPED_TRACE(file.filename().string());
     OpenModelBuilder builder;
     ASSERT_TRUE(LoadModelFile(file.string()));
@@ -147,7 +139,7 @@ TEST(WeightSensitivity, FindsTheNearestImportanceOnEitherSideThatChangesTheLeade
 // (towards the factor's own) keeps the leader, and a side without a change
 // keeps the leader at its end of the range.
 TEST(WeightSensitivity, OnEverySampleEveryFindingHoldsAndTheModelIsLeftAsItWas) {
-  for (const fs::path& file : SampleModels()) {
+  for (const fs::path& file : pn::testing::SampleModelFiles()) {
     SCOPED_TRACE(file.filename().string());
     OpenModelBuilder builder;
     ASSERT_TRUE(LoadModelFile(file.string()));
