@@ -133,6 +133,16 @@ class EvaluationScreenTest : public ::testing::Test {
     }
   }
 
+  // The help index and the evaluation's page, which F1 opens.
+  void InstallHelpPages() {
+    for (const char* page : {"000INDEX.DOC", "55000.DOC"}) {
+      std::ifstream in(std::string(PONDERA_SOURCE_DIR "/data/hlp/") + page, std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      drive.WriteFile(std::string("hlp/") + page, bytes.str());
+    }
+  }
+
   // The frame and the screen, as the main loop runs them; the script must end
   // the screen.
   std::uint8_t Run(ScreenState state) {
@@ -143,6 +153,21 @@ class EvaluationScreenTest : public ::testing::Test {
       ADD_FAILURE() << "the screen was still running when the script ended\n" << console->Dump();
       return 255;
     }
+  }
+
+  // Runs the screen on `typed` and a click at (column, row); `effect` reads off
+  // the screen what the click did, and `escapes` Esc keys must then end it.
+  void ExpectClickEffect(ScreenState state, std::string_view typed, int column, int row,
+                         const std::function<std::string(const MemoryConsole&)>& effect,
+                         std::string_view expected, int escapes) {
+    const std::string where = std::to_string(column) + "," + std::to_string(row);
+    std::string seen;
+    console->Text(typed).Click(column, row);
+    Check([&](const MemoryConsole& s) { seen = effect(s); });
+    for (int i = 0; i < escapes; ++i) console->Key(key::kEsc);
+    EXPECT_EQ(Run(state), key::kEsc) << where;
+    EXPECT_EQ(seen, expected) << "a click at " << where;
+    EXPECT_TRUE(console->ScriptDone()) << where;
   }
 
   // Queues a check of the screen for when the program next waits.
@@ -379,25 +404,81 @@ TEST_F(EvaluationScreenTest, KeysAndClicksThatEndTheScreen) {
   }
 }
 
+// The first and last column of every mouse area of the ranking, and the
+// cells just outside it.
+TEST_F(EvaluationScreenTest, RankingMouseAreasEndWhereTheyShould) {
+  BuildCars();
+  InstallHelpPages();
+  // What a click did, read off the screen: a window it opened, else the sort
+  // mark's place.
+  auto effect = [](const MemoryConsole& s) -> std::string {
+    if (s.TextAt(33, 5, 13) == " PND ADVISOR ") return "advisor";
+    if (s.TextAt(3, 2, 10) == "F1  : Help") return "help";
+    if (s.TextAt(27, 5, 25) == "Evaluate Scores by Choice") return "breakdown";
+    if (s.TextAt(14, 6, 1) == "\xFB") return "low";
+    if (s.TextAt(59, 6, 1) == "\xFB") return "average";
+    if (s.TextAt(71, 8, 1) == "\xFB") return "high";
+    return "?";
+  };
+  struct Case {
+    int column, row;
+    char startSort;  // a sort the click must leave alone when it misses
+    const char* effect;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {14, 6, 'h', "high"},    {15, 6, 'h', "low"},     {24, 6, 'h', "low"},     {25, 6, 'h', "high"},
+      {47, 6, 'h', "high"},    {48, 6, 'h', "average"}, {58, 6, 'h', "average"}, {59, 6, 'h', "high"},
+      {59, 8, 'l', "low"},     {60, 8, 'l', "high"},    {70, 8, 'l', "high"},    {71, 8, 'l', "low"},
+      {1, 5, 'h', "advisor"},  {71, 5, 'h', "advisor"}, {71, 3, 'h', "help"},    {80, 3, 'h', "help"},
+      {2, 13, 'h', "breakdown"}, {4, 24, 'h', "breakdown"},
+      {5, 13, 'h', "high"},    {3, 12, 'h', "high"},    {3, 25, 'h', "high"},    {40, 7, 'h', "high"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const bool opensAWindow = std::string_view(c.effect) == "advisor" ||
+                              std::string_view(c.effect) == "help" ||
+                              std::string_view(c.effect) == "breakdown";
+    ExpectClickEffect(ScreenState::Evaluate, std::string(1, c.startSort), c.column, c.row, effect,
+                      c.effect, opensAWindow ? 2 : 1);
+  }
+  struct Exit {
+    int column, row;
+    std::uint8_t result;
+  };
+  for (const Exit& e :
+       {Exit{70, 3, screen_result::kMenuBarClick}, Exit{1, 3, screen_result::kMenuBarClick},
+        Exit{72, 5, screen_result::kComplete}, Exit{80, 5, screen_result::kComplete}}) {
+    console->Click(e.column, e.row);
+    EXPECT_EQ(Run(ScreenState::Evaluate), e.result) << e.column << "," << e.row;
+  }
+}
+
 TEST_F(EvaluationScreenTest, HelpOnF1AndOnTheRightEndOfTheMenuBar) {
   BuildCars();
-  for (const char* page : {"000INDEX.DOC", "55000.DOC"}) {
-    std::ifstream in(std::string(PONDERA_SOURCE_DIR "/data/hlp/") + page, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    drive.WriteFile(std::string("hlp/") + page, bytes.str());
-  }
+  InstallHelpPages();
+  auto helpShown = [](const MemoryConsole& s) {
+    EXPECT_EQ(s.TextAt(3, 2, 10), "F1  : Help");
+    EXPECT_NE(s.Dump().find("EVALUATION AND SCORE BREAKDOWNS"), std::string::npos) << s.Dump();
+  };
   for (auto open : {std::function<void()>([&] { console->Key(key::kF1, true); }),
                     std::function<void()>([&] { console->Click(75, 3); })}) {
     open();
-    Check([](const MemoryConsole& s) {
-      EXPECT_EQ(s.TextAt(3, 2, 10), "F1  : Help");
-      EXPECT_NE(s.Dump().find("EVALUATION AND SCORE BREAKDOWNS"), std::string::npos) << s.Dump();
-    });
+    Check(helpShown);
     console->Key(key::kEsc);
     Check([](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(2, 13, 10), "  C VAN   "); });
+    // In a breakdown, help closes back onto the same view.
+    console->Key(key::kEnter);
+    open();
+    Check(helpShown);
     console->Key(key::kEsc);
+    Check([](const MemoryConsole& s) {
+      EXPECT_EQ(s.TextAt(27, 5, 25), "Evaluate Scores by Choice");
+      EXPECT_EQ(s.TextAt(21, 8, 7), "  C VAN");
+    });
+    console->Key(key::kEsc).Key(key::kEsc);
     EXPECT_EQ(Run(ScreenState::Evaluate), key::kEsc);
+    EXPECT_TRUE(console->ScriptDone());
   }
 }
 
@@ -578,6 +659,41 @@ TEST_F(EvaluationScreenTest, BreakdownKeysThatLeaveTheViews) {
   }
   EXPECT_EQ(HotKeys().lastMenuKey, 'F');
   EXPECT_TRUE(HotKeys().lastKeyWasMenuHotKey);
+}
+
+// The same for a breakdown, on the view by factor of the second factor.
+TEST_F(EvaluationScreenTest, BreakdownMouseAreasEndWhereTheyShould) {
+  BuildCars();
+  InstallHelpPages();
+  auto effect = [](const MemoryConsole& s) -> std::string {
+    if (s.TextAt(3, 2, 10) == "F1  : Help") return "help";
+    if (s.TextAt(1, 5, 11) == "PND ADVISOR") return "ranking";
+    if (s.TextAt(27, 5, 25) == "Evaluate Scores by Choice") return "by choice";
+    return s.TextAt(21, 8, 3);  // the factor shown
+  };
+  struct Case {
+    int column, row;
+    const char* effect;
+    int escapes;  // to end the screen afterwards
+  };
+  // clang-format off
+  const Case cases[] = {
+      {7, 8, "  b", 2},  {8, 8, "  a", 2},  {13, 8, "  a", 2}, {14, 8, "  b", 2},
+      {63, 8, "  b", 2}, {64, 8, "  c", 2}, {69, 8, "  c", 2}, {70, 8, "  b", 2},
+      {72, 5, "  b", 2}, {73, 5, "ranking", 1}, {80, 5, "ranking", 1},
+      {71, 3, "help", 3}, {80, 3, "help", 3},
+      {3, 12, "by choice", 2}, {5, 24, "by choice", 2},
+      {2, 13, "  b", 2}, {6, 13, "  b", 2}, {3, 25, "  b", 2}, {40, 10, "  b", 2},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    ExpectClickEffect(ScreenState::ScoresByFactor, "n", c.column, c.row, effect, c.effect,
+                      c.escapes);
+  }
+  for (int column : {1, 70}) {
+    console->Text("n").Click(column, 3);
+    EXPECT_EQ(Run(ScreenState::ScoresByFactor), screen_result::kMenuBarClick) << column;
+  }
 }
 
 // --- Models with nothing to break down --------------------------------------
