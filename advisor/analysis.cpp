@@ -643,6 +643,10 @@ class CandidateSums {
         std::fabs(static_cast<long double>(before_[at])) + std::fabs(product) + afterSize_[at + 1];
     const long double stores = static_cast<long double>(factors_.size() - at + 2);
     const long double slack = stores * (size * 0x1p-21L + 0x1p-140L);
+    // Sums that could come near the largest float stop there (the stores
+    // truncate), which no slack here allows for.
+    constexpr long double kNearOverflow = 1e37L;
+    if (!(size + slack < kNearOverflow)) return false;
     long double score = sum;
     long double scoreSlack = slack;
     if (total_ != 0.0f) {
@@ -650,6 +654,7 @@ class CandidateSums {
       scoreSlack = slack * 100.0L / std::fabs(static_cast<long double>(total_));
     }
     scoreSlack += (std::fabs(score) + scoreSlack) * 0x1p-20L + 0x1p-140L;
+    if (!(std::fabs(score) + scoreSlack < kNearOverflow)) return false;
     return score + scoreSlack < target;
   }
 

@@ -173,6 +173,18 @@ constexpr Key kScript[] = {
     {"Right", 77, true},
 };
 
+// The program from start-up until the active console's script runs out.
+void RunSession() {
+  pn::StartToolkit();
+  try {
+    pn::ShellState shell;
+    const pn::ShellScreens screens = pn::ProgramScreens();
+    if (pn::StartShell(shell, screens)) pn::RunMainLoop(shell, screens);
+  } catch (const pn::ScriptExhausted&) {}
+  pn::FreeMenus();
+  pn::StopToolkit();
+}
+
 // The screens the terminal is sent: before the first key, then after each.
 std::vector<pn::TerminalImage> Frames() {
   ProgramDirectory directory;
@@ -183,14 +195,7 @@ std::vector<pn::TerminalImage> Frames() {
   };
   console->Then(snapshot);
   for (const Key& key : kScript) console->Key(key.code, key.extended).Then(snapshot);
-  pn::StartToolkit();
-  try {
-    pn::ShellState shell;
-    const pn::ShellScreens screens = pn::ProgramScreens();
-    if (pn::StartShell(shell, screens)) pn::RunMainLoop(shell, screens);
-  } catch (const pn::ScriptExhausted&) {}
-  pn::FreeMenus();
-  pn::StopToolkit();
+  RunSession();
   pn::ResetOpenModel("NEW");
   return frames;
 }
@@ -318,14 +323,7 @@ void StartUpToAboutBox(benchmark::State& state) {
     console->Then([&aboutShown](const pn::MemoryConsole& screen) {
       aboutShown = screen.Dump().find("Press any key to continue") != std::string::npos;
     });
-    pn::StartToolkit();
-    try {
-      pn::ShellState shell;
-      const pn::ShellScreens screens = pn::ProgramScreens();
-      if (pn::StartShell(shell, screens)) pn::RunMainLoop(shell, screens);
-    } catch (const pn::ScriptExhausted&) {}
-    pn::FreeMenus();
-    pn::StopToolkit();
+    terminal_run::RunSession();
     if (!aboutShown) state.SkipWithError("the about box did not show");
   }
   pn::ResetOpenModel("NEW");

@@ -442,8 +442,9 @@ static_assert(std::endian::native == std::endian::little);
 static_assert(offsetof(DataCell, choiceCode) == 3 && offsetof(DataCell, high) == 8 &&
               offsetof(DataCell, low) == 12 && offsetof(DataCell, next) == 16 &&
               sizeof(DataCell) == 24);
-DataCell* NewCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> block) {
-  DataCell* cell = NewRecord<DataCell>();
+DataCell* NewCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> block,
+                           DataCell* reused) {
+  DataCell* cell = reused != nullptr ? reused : NewRecord<DataCell>();
   if (cell == nullptr) return nullptr;
   // Whole-word loads only: bytes gathered on the stack and read back wide
   // would stall the store-to-load forwarding.
@@ -554,7 +555,39 @@ class CellTargets {
 
 }  // namespace
 
+// The data cells of the model being replaced, handed out again for the new
+// one: each old node is then touched once, where releasing them all and
+// allocating again would go over all of them twice. Only while the memory
+// check grants every request (no budget, no refusal): otherwise the old
+// model is released first, as the check must see it. What is not reused is
+// released at the end.
+class CellRecycler {
+ public:
+  // Takes the choices' cells (the choices themselves are released).
+  void Take(ChoiceSet& choices) {
+    for (Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
+      if (choice->cells != nullptr) chains_.push_back(choice->cells);
+      choice->cells = nullptr;
+    }
+  }
+  DataCell* Next() {
+    while (next_ == nullptr && chain_ < chains_.size()) next_ = chains_[chain_++];
+    DataCell* cell = next_;
+    if (cell != nullptr) next_ = cell->next;
+    return cell;
+  }
+  ~CellRecycler() {
+    for (DataCell* cell = Next(); cell != nullptr; cell = Next()) DeleteRecord(cell);
+  }
+
+ private:
+  std::vector<DataCell*> chains_;
+  std::size_t chain_ = 0;
+  DataCell* next_ = nullptr;
+};
+
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
+  CellRecycler recycler;
   namespace L = file_layout;
   std::uint8_t headerBlock[L::kHeader];
   if (!ReadBlock(source, headerBlock)) return false;
@@ -568,6 +601,7 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   ReleaseFactors(model);
   ReleaseGoalLines(model);
   DecodeModel(modelBlock, model);
+  if (EveryRequestGranted()) recycler.Take(choices);
   ResetChoiceSet(choices, "NEW");
   if (!modelWhole) return true;
 
@@ -601,7 +635,7 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
     std::memcpy(choiceCode.chars, block.data() + 3, sizeof choiceCode.chars);
     DataCell*** tail = targets.Find(choiceCode);
     if (tail == nullptr) return;  // no such choice: the value is dropped
-    DataCell* cell = NewCellFromBlock(block);
+    DataCell* cell = NewCellFromBlock(block, recycler.Next());
     if (cell == nullptr) return;
     AppendAt(*tail, cell);
   });

@@ -27,6 +27,10 @@ inline bool MemoryAvailable(std::size_t bytes) {
     return false;
   return !memory_detail::limited || bytes <= memory_detail::available;
 }
+// Whether every check says yes: no budget and no refusal set.
+inline bool EveryRequestGranted() {
+  return !memory_detail::limited && memory_detail::refuseAt == 0;
+}
 inline void ChargeMemory(std::size_t bytes) {
   using namespace memory_detail;
   if (limited) available = bytes <= available ? available - bytes : 0;

@@ -69,6 +69,13 @@ void Disturb(std::mt19937& random, int round) {
       if (random() % 3 == 0) f->code = first->code;
     }
   }
+  if (round % 6 == 3) {
+    // Values whose sums reach the largest float, where the stores saturate.
+    Choice& c = *choices[random() % choices.size()];
+    for (DataCell* cell = c.cells; cell != nullptr; cell = cell->next) {
+      if (random() % 2 == 0) cell->high = cell->low = random() % 2 == 0 ? 3e38f : -3e38f;
+    }
+  }
   if (round % 4 == 1) {
     Choice& c = *choices[random() % choices.size()];
     if (c.cells != nullptr) c.cells->high = INFINITY;

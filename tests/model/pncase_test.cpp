@@ -310,6 +310,34 @@ TEST_F(Records, LargeFileOnDiskLoadsAsItsImage) {
   std::filesystem::remove(path);
 }
 
+// Loading over a model that holds data gives what loading into an empty one
+// gives, whole or cut short, larger or smaller than the model it replaces.
+TEST_F(Records, LoadOverAModelWithDataAsIntoAnEmptyOne) {
+  BuildSample();
+  const std::vector<std::uint8_t> small = Image();
+  ResetChoiceSet(choices, "");
+  ResetModel(model, "");
+  GenerateModel(model, choices, 20, 15);
+  const std::vector<std::uint8_t> large = Image();
+  for (const auto* image : {&small, &large}) {
+    for (std::size_t cut : {image->size(), image->size() - 7, image->size() / 2}) {
+      SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(image->size()));
+      ResetChoiceSet(loadedChoices, "");
+      ResetModel(loaded, "");
+      ASSERT_TRUE(Load(*image, cut));
+      std::vector<std::uint8_t> intoEmpty;
+      ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, intoEmpty));
+      for (const auto* before : {&small, &large}) {
+        ASSERT_TRUE(Load(*before));
+        ASSERT_TRUE(Load(*image, cut));
+        std::vector<std::uint8_t> overData;
+        ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, overData));
+        EXPECT_EQ(overData, intoEmpty);
+      }
+    }
+  }
+}
+
 // A file cut at any byte: never a crash, and exactly the whole blocks read stay.
 TEST_F(Records, FileCutAtEveryByte) {
   BuildSample();
