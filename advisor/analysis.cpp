@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <unordered_map>
@@ -49,7 +50,15 @@ class RunIndex {
 
   std::unordered_map<std::uint32_t, CodeEntry> codes_;
   std::vector<const Factor*> factorOfCell_;  // choices in model order, cells in list order
-  std::vector<std::pair<const Choice*, std::uint32_t>> firstCellOf_;  // sorted by choice
+  struct CellsOfChoice {
+    const Choice* choice;
+    std::uint32_t first;  // in factorOfCell_
+    std::uint32_t count;
+  };
+  static bool Before(const CellsOfChoice& a, const Choice* b) {
+    return std::less<const Choice*>()(a.choice, b);
+  }
+  std::vector<CellsOfChoice> cellsOf_;      // sorted by choice
   std::vector<std::uint32_t> holderStart_;  // per holder list, then the end
   std::vector<Holder> holders_;
 };
@@ -95,7 +104,7 @@ void RunIndex::Build(const Model& model, const ChoiceSet& choices) {
   std::uint32_t ordinal = 0;
   for (const Choice* choice = choices.choices; choice != nullptr;
        choice = choice->next, ++ordinal) {
-    firstCellOf_.emplace_back(choice, static_cast<std::uint32_t>(factorOfCell_.size()));
+    const auto first = static_cast<std::uint32_t>(factorOfCell_.size());
     for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next) {
       const auto byText = codes_.find(TextKey(cell->factorCode));
       factorOfCell_.push_back(byText != codes_.end() ? byText->second.firstFactor : nullptr);
@@ -103,8 +112,8 @@ void RunIndex::Build(const Model& model, const ChoiceSet& choices) {
       listOfCell.push_back(byCode != codes_.end() ? byCode->second.holders : kNone);
       choiceOfCell.push_back(ordinal);
     }
+    cellsOf_.push_back({choice, first, static_cast<std::uint32_t>(factorOfCell_.size()) - first});
   }
-  firstCellOf_.emplace_back(nullptr, static_cast<std::uint32_t>(factorOfCell_.size()));
   // Each list takes a choice's first cell of its code only.
   std::vector<std::uint32_t> lastChoice(lists, kNone);
   std::vector<bool> first(listOfCell.size(), false);
@@ -125,21 +134,15 @@ void RunIndex::Build(const Model& model, const ChoiceSet& choices) {
       if (first[i]) holders_[fill[listOfCell[i]]++] = {choiceOfCell[i], cell};
     }
   }
-  std::sort(firstCellOf_.begin(), firstCellOf_.end() - 1);
+  std::sort(cellsOf_.begin(), cellsOf_.end(), [](const CellsOfChoice& a, const CellsOfChoice& b) {
+    return std::less<const Choice*>()(a.choice, b.choice);
+  });
 }
 
 std::span<const Factor* const> RunIndex::FactorsOfCells(const Choice& choice) const {
-  if (firstCellOf_.empty()) return {};  // not built: a plain run
-  const auto end = firstCellOf_.end() - 1;
-  const auto found = std::lower_bound(firstCellOf_.begin(), end,
-                                      std::pair<const Choice*, std::uint32_t>(&choice, 0));
-  if (found == end || found->first != &choice) return {};
-  // The next choice in model order starts where this one's cells end.
-  std::uint32_t stop = static_cast<std::uint32_t>(factorOfCell_.size());
-  std::size_t count = 0;
-  for (const DataCell* cell = choice.cells; cell != nullptr; cell = cell->next) ++count;
-  stop = found->second + static_cast<std::uint32_t>(count);
-  return std::span<const Factor* const>(factorOfCell_.data() + found->second, stop - found->second);
+  const auto found = std::lower_bound(cellsOf_.begin(), cellsOf_.end(), &choice, Before);
+  if (found == cellsOf_.end() || found->choice != &choice) return {};  // not built: a plain run
+  return std::span<const Factor* const>(factorOfCell_.data() + found->first, found->count);
 }
 
 std::span<const RunIndex::Holder> RunIndex::HoldersOf(const Factor& factor) const {

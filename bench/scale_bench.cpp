@@ -3,7 +3,7 @@
 // the same bytes, the evaluation and the advice on it, the advice and the
 // evaluation at the model file's extreme shapes (65,535 records in a
 // section), the bytes a scripted session sends to the terminal, and the
-// start-up to the about box.
+// program's start-up to the about box on a pseudo-terminal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "advisor/analysis.h"
@@ -313,20 +317,57 @@ void TerminalBytes(benchmark::State& state) {
   state.SetLabel("worst: " + worstKey);
 }
 
-// Start-up in the process: the toolkit, the configuration and menu files, the
-// title bar, the goal screen and the about box, up to its wait for a key.
-void StartUpToAboutBox(benchmark::State& state) {
+// The program itself on a pseudo-terminal of 80 x 25: from fork to the about
+// box's text arriving, exec, terminal set-up and first frame included. The
+// harness answers the program's one question to the terminal (its device
+// attributes) as a terminal does.
+void StartUpOnTerminal(benchmark::State& state) {
   terminal_run::ProgramDirectory directory;
+  const std::string program = (directory.root / "pnmain").string();
   for (auto _ : state) {
-    pn::ScopedMemoryConsole console;
-    bool aboutShown = false;
-    console->Then([&aboutShown](const pn::MemoryConsole& screen) {
-      aboutShown = screen.Dump().find("Press any key to continue") != std::string::npos;
-    });
-    terminal_run::RunSession();
-    if (!aboutShown) state.SkipWithError("the about box did not show");
+    int master = -1;
+    winsize size{};
+    size.ws_row = pn::kScreenRows;
+    size.ws_col = pn::kScreenColumns;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) {
+      state.SkipWithError("no pseudo-terminal");
+      return;
+    }
+    if (child == 0) {
+      if (::chdir(directory.root.c_str()) != 0) ::_exit(127);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::execl(program.c_str(), "pnmain", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::string seen;
+    bool answered = false;
+    bool shown = false;
+    while (!shown) {
+      pollfd ready{master, POLLIN, 0};
+      if (::poll(&ready, 1, 5000) <= 0) break;
+      char bytes[4096];
+      const ssize_t got = ::read(master, bytes, sizeof bytes);
+      if (got <= 0) break;
+      seen.append(bytes, static_cast<std::size_t>(got));
+      if (!answered && seen.find("\x1b[c") != std::string::npos) {
+        const char reply[] = "\x1b[?62;22c";
+        if (::write(master, reply, sizeof reply - 1) < 0) break;
+        answered = true;
+      }
+      shown = seen.find("Press any key to continue") != std::string::npos;
+    }
+    state.PauseTiming();
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(master);
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("the about box did not show");
+      return;
+    }
   }
-  pn::ResetOpenModel("NEW");
 }
 
 }  // namespace
@@ -344,4 +385,4 @@ BENCHMARK(WriteAdvice)
     ->ArgNames({"choices", "factors"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TerminalBytes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StartUpToAboutBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpOnTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();

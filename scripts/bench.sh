@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDERA_TESTS=OFF >/dev/null
-cmake --build build-release -j "$jobs" --target scale_bench >/dev/null
+cmake --build build-release -j "$jobs" --target scale_bench pnmain >/dev/null
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
@@ -62,6 +62,6 @@ overall=$(counter TerminalBytes ratio)
 worst=$(counter TerminalBytes worst_key_ratio)
 row "terminal bytes over a scripted session, against the minimum" "$(printf '%.3fx' "$overall")" "<= 1.1x" "$(le "$overall" 1.1)"
 row "  on the worst key" "$(printf '%.3fx' "$worst")" "<= 1.3x" "$(le "$worst" 1.3)"
-startup=$(ms StartUpToAboutBox)
-row "start-up to the about box (in the process)" "$(printf '%.3f ms' "$startup")" "<= 50 ms" "$(le "$startup" 50)"
+startup=$(ms StartUpOnTerminal/real_time)
+row "start-up to the about box (pnmain on a pseudo-terminal)" "$(printf '%.2f ms' "$startup")" "<= 50 ms" "$(le "$startup" 50)"
 exit "$failed"
