@@ -417,11 +417,12 @@ bool ReadBlock(ByteSource& source, std::uint8_t (&block)[N]) {
 }
 
 // Reads up to `count` blocks of a section, handing each complete one to `take`;
-// many blocks are asked for at once. False when the file ended inside the
+// up to 128 KB of blocks are asked for at once (a large file takes a few
+// system calls, not one per 16 KB). False when the file ended inside the
 // section: nothing after it can be whole.
 template <std::size_t N, class Take>
 bool ReadSection(ByteSource& source, std::uint16_t count, Take take) {
-  constexpr std::size_t kBlocksPerRead = 32768 / N;
+  constexpr std::size_t kBlocksPerRead = 131072 / N;
   std::uint8_t blocks[kBlocksPerRead * N];
   while (count != 0) {
     const std::size_t asked = std::min<std::size_t>(count, kBlocksPerRead);

@@ -282,16 +282,19 @@ TEST_F(Records, LoadFileFromDisk) {
   EXPECT_EQ(Count(loadedChoices.choices), 3u);
 }
 
-// A file on disk larger than the reader's buffer, whole and cut inside each
-// section: the same model as the image read from memory with the same cut.
+// A file on disk larger than the reader's buffer and than one read of a
+// section, whole and cut inside each section: the same model as the image
+// read from memory with the same cut.
 TEST_F(Records, LargeFileOnDiskLoadsAsItsImage) {
-  GenerateModel(model, choices, 40, 30);
+  constexpr std::size_t kChoices = 120, kFactors = 70, kCells = kChoices * kFactors;
+  GenerateModel(model, choices, kChoices, kFactors);
   const std::vector<std::uint8_t> image = Image();
   const auto path = std::filesystem::temp_directory_path() /
                     ("pncase_large_" + std::to_string(::getpid()) + ".PNM");
-  const std::size_t cellsStart = 24 + 71 + 30 * 62 + 63 + 40 * 61;
-  for (std::size_t cut : {image.size(), cellsStart + 7000 * 18 / 10 + 5,
-                          std::size_t{24 + 71 + 62 * 10 + 3}, cellsStart + 900 * 18}) {
+  const std::size_t cellsStart = 24 + 71 + kFactors * 62 + 63 + kChoices * 61;
+  for (std::size_t cut :
+       {image.size(), cellsStart + kCells * 18 * 9 / 10 + 5, std::size_t{24 + 71 + 62 * 10 + 3},
+        cellsStart + 900 * 18, cellsStart + kCells * 18}) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     {
       std::FILE* file = std::fopen(path.c_str(), "wb");
