@@ -10,7 +10,7 @@
 #include "platform/memory_console.h"
 #include "shell/hot_keys.h"
 #include "shell/screen_protocol.h"
-#include "support/screen_toolkit.h"
+#include "support/frame_fixture.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
 #include "ui/colors.h"
@@ -44,23 +44,7 @@ const MemoryConsole::Legend kColours = {
     {Attr(kYellow, kBrown), 'N'},
 };
 
-class FrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::StartScreenToolkit();
-    UsePanelStyle(false, false);
-    ResetHotKeys();
-    ResetOpenModel("NEW");
-    SetColors(kWhite, kBlack);
-    ClearRegion(1, 1, 80, 25);
-  }
-  void TearDown() override {
-    ResetOpenModel("NEW");
-    UsePanelStyle(false, false);
-    FreeBlocks();
-  }
-  ScopedMemoryConsole console;
-};
+class FrameTest : public testing::FrameFixture {};
 
 TEST_F(FrameTest, TitleBarAlternatesHalfBlocksUnderLogoAndName) {
   DrawTitleBar();

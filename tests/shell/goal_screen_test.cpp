@@ -10,7 +10,7 @@
 #include "platform/memory_console.h"
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
-#include "support/screen_toolkit.h"
+#include "support/frame_fixture.h"
 #include "support/temp_drive.h"
 #include "ui/block_stack.h"
 #include "ui/colors.h"
@@ -21,22 +21,8 @@
 namespace pn {
 namespace {
 
-class GoalScreenTest : public ::testing::Test {
+class GoalScreenTest : public testing::FrameFixture {
  protected:
-  void SetUp() override {
-    testing::StartScreenToolkit();
-    UsePanelStyle(false, false);
-    ResetHotKeys();
-    ResetOpenModel("NEW");
-    SetColors(kWhite, kBlack);
-    ClearRegion(1, 1, 80, 25);
-  }
-  void TearDown() override {
-    ResetOpenModel("NEW");
-    UsePanelStyle(false, false);
-    FreeBlocks();
-  }
-
   static void AddGoalLines(int count) {
     GoalLine** link = &OpenModel().goalLines;
     for (int i = 1; i <= count; ++i) {
@@ -49,19 +35,13 @@ class GoalScreenTest : public ::testing::Test {
   static std::vector<std::string> GoalTexts() {
     std::vector<std::string> texts;
     for (const GoalLine* line = OpenModel().goalLines; line != nullptr; line = line->next) {
-      std::string text(line->text.view());
-      text.erase(text.find_last_not_of(' ') + 1);
-      texts.push_back(text);
+      texts.emplace_back(TrimTrailingBlanks(line->text.view()));
     }
     return texts;
   }
   static std::string Trimmed(std::string_view text) {
-    std::string out(text);
-    out.erase(out.find_last_not_of(' ') + 1);
-    return out;
+    return std::string(TrimTrailingBlanks(text));
   }
-
-  ScopedMemoryConsole console;
 };
 
 TEST_F(GoalScreenTest, GoalScreenShowsTitleAndTheFirstSevenGoalLines) {
