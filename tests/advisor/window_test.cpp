@@ -79,7 +79,7 @@ TEST_F(AdvisorWindow, ShowsTheReflowedAdviceAndRestoresTheScreenOnEsc) {
     EXPECT_EQ(s.Foreground(2, 8), kYellow);
     EXPECT_EQ(s.Background(77, 8), kLightGray);
   });
-  console->Key(27);
+  console->Key(key::kEsc);
   runAdvisor();
 
   EXPECT_TRUE(checked);
@@ -100,22 +100,22 @@ TEST_F(AdvisorWindow, ScrollsThroughTheLinesAndIgnoresOtherKeys) {
   };
   auto trimmed = [](std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
   console
-      ->Key(81, true)  // PgDn: the second page, cursor on its first line
+      ->Key(key::kPgDn, true)  // the second page, cursor on its first line
       .Then([&](const MemoryConsole& s) {
         EXPECT_EQ(rowAt(s, 7), trimmed(rows[18]));
         EXPECT_EQ(s.Background(2, 7), kBlack);
       })
       .Text("x")  // not a key of the window: nothing closes
-      .Key(13)
-      .Key(80, true)  // Down
+      .Key(key::kEnter)
+      .Key(key::kDown, true)
       .Then([&](const MemoryConsole& s) {
         EXPECT_EQ(rowAt(s, 7), trimmed(rows[18]));
         EXPECT_EQ(s.Background(2, 8), kBlack);
         EXPECT_EQ(s.Background(2, 7), kLightGray);
       })
-      .Key(73, true)  // PgUp
+      .Key(key::kPgUp, true)
       .Then([&](const MemoryConsole& s) { EXPECT_EQ(rowAt(s, 7), trimmed(rows[0])); })
-      .Key(27);
+      .Key(key::kEsc);
   runAdvisor();
   EXPECT_TRUE(console->ScriptDone());
 }
@@ -133,7 +133,7 @@ TEST_F(AdvisorWindow, ClosesOnAClickAboveTheFrameOnly) {
     if (!c.closes) {
       console->Then(
           [](const MemoryConsole& s) { EXPECT_EQ(s.TextAt(33, 5, 13), " PND ADVISOR "); });
-      console->Key(27);
+      console->Key(key::kEsc);
     }
     runAdvisor();
     EXPECT_TRUE(console->ScriptDone());
@@ -144,7 +144,7 @@ TEST_F(AdvisorWindow, ClosesOnAClickAboveTheFrameOnly) {
 TEST_F(AdvisorWindow, AnEmptyAdviceListStillShowsAndCloses) {
   RowList nothing;
   InitList(nothing);
-  console->Key(80, true).Key(27);
+  console->Key(key::kDown, true).Key(key::kEsc);
   showAdvice(nothing);
   EXPECT_TRUE(console->ScriptDone());
   EXPECT_EQ(console->TextAt(33, 5, 13), " PND ADVISOR ");

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/memory.h"
 #include "platform/memory_console.h"
 
@@ -74,7 +75,7 @@ TEST(MemoryConsole, ScriptIsDeliveredOnWaitAndChecksRunBetween) {
         checked = true;
         EXPECT_EQ(c.TextAt(1, 1, 2), "hi");
       })
-      .Key(59, true);
+      .Key(key::kF1, true);
   console.TypeAhead('z');
   EXPECT_TRUE(console.EventWaiting());
   EXPECT_EQ(console.WaitEvent().code, 'z');
@@ -84,7 +85,7 @@ TEST(MemoryConsole, ScriptIsDeliveredOnWaitAndChecksRunBetween) {
   console.WriteCells(1, 1, hi, 2);
   InputEvent f1 = console.WaitEvent();
   EXPECT_TRUE(checked);
-  EXPECT_EQ(f1.code, 59);
+  EXPECT_EQ(f1.code, key::kF1);
   EXPECT_TRUE(f1.extended);
   EXPECT_EQ(console.Background(2, 1), 1);
   EXPECT_EQ(console.Foreground(2, 1), 15);

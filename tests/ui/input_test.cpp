@@ -20,9 +20,9 @@ class InputTest : public testing::Test {
 
 TEST_F(InputTest, ExtendedFlagSeparatesScanCodesFromCharacters) {
   console->Key(key::kF1, true).Key(';').Key(30).Key(30, true);
-  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_EQ(ReadKey(), key::kF1);
   EXPECT_TRUE(Input().extended);
-  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_EQ(ReadKey(), key::kF1);
   EXPECT_FALSE(Input().extended);
   EXPECT_EQ(ReadKey(), key::kEnter);  // Ctrl+^
   EXPECT_FALSE(Input().extended);
