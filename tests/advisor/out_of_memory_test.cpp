@@ -1,7 +1,7 @@
 // Every sample model with each memory check refused in turn: loading,
-// scoring, the advisor and the re-flow of its advice end without a crash or a
-// leak, leave well-formed lists, keep every value in its choice and the model
-// as the advisor found it, and give every byte back to the budget.
+// scoring, the advisor (its advice, then its whole run on screen) and the
+// re-flow of its advice end without a crash or a leak, leave well-formed lists, keep every value in
+// its choice and the model as the advisor found it, and give every byte back to the budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,10 @@
 #include "model/model_file_writer.h"
 #include "model/pncase.h"
 #include "platform/memory.h"
+#include "platform/memory_console.h"
+#include "support/screen_toolkit.h"
 #include "tests/support/sample_models.h"
+#include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/strings.h"
 
@@ -100,7 +103,7 @@ std::vector<std::uint8_t> Image(const Model& model, const ChoiceSet& choices) {
 }
 
 // One run with the n-th check refused (0: none); whether it reached it.
-bool RunRefusing(const fs::path& file, std::size_t n) {
+bool RunRefusing(const fs::path& file, std::size_t n, ScopedMemoryConsole& console) {
   ResetOpenModel("NEW");
   bool reached = false;
   {
@@ -125,6 +128,12 @@ bool RunRefusing(const fs::path& file, std::size_t n) {
     EXPECT_EQ(Words(Texts(advice)), Words(lines)) << "the re-flow lost or moved words";
 
     FreeList(advice);
+
+    // The whole run on screen: wait box, re-flow, window, Esc.
+    console->Key(key::kEsc);
+    runAdvisor();
+    EXPECT_TRUE(console->ScriptDone());
+    EXPECT_EQ(Image(OpenModel(), OpenChoices()), before) << "the advisor's run changed the model";
     ResetOpenModel("NEW");
     EXPECT_EQ(budget.Left(), kBudget) << "memory not given back";
     reached = refusal.Refused();
@@ -135,11 +144,13 @@ bool RunRefusing(const fs::path& file, std::size_t n) {
 TEST(OutOfMemory, EverySampleModelWithEachCheckRefusedInTurn) {
   const std::vector<fs::path> files = testing::SampleModelFiles();
   ASSERT_FALSE(files.empty());
+  ScopedMemoryConsole console;
+  testing::StartScreenToolkit();
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    RunRefusing(file, 0);
+    RunRefusing(file, 0, console);
     std::size_t n = 1;
-    for (; RunRefusing(file, n); ++n) {
+    for (; RunRefusing(file, n, console); ++n) {
       if (::testing::Test::HasFailure()) {
         ADD_FAILURE() << "with check " << n << " refused";
         return;
