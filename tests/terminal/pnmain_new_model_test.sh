@@ -169,6 +169,20 @@ wait_cells 13 2 "  B VAN"
 assert_cells 14 2 "  A CAR"
 assert_cells 15 2 "  C JEEP"
 
+# From the choice list, F5 opens Data (by Choices) on the highlighted choice;
+# Complete there goes on to the evaluation too.
+send_key Escape
+wait_for "Start, open or delete a decision model"
+send_key c
+wait_for "Type over a line; Enter on the last adds one"
+send_key Down
+wait_for_highlight "VAN"
+send_key F5
+wait_for "Data (by Choices)"
+wait_cells 7 23 "  B VAN"
+send_key F10
+wait_for "Score (out of 100)"
+
 send_key Escape
 pnmain_quit
 status="$(wait_exit)"
