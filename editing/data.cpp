@@ -78,15 +78,23 @@ ValueText NumberText(const DataCell& cell) {
   return JoinRange(Fixed(cell.low, kNumberWidth), Fixed(cell.high, kNumberWidth));
 }
 
+// The rating number of a value: its integer part, or -1 (no rating) for a
+// value no int holds (kept from a numeric type, say).
+int RatingNumber(float value) {
+  if (!(value > -1000.0f && value < 1000.0f)) return -1;
+  return static_cast<int>(value);
+}
+
 ValueText RatingText(const DataCell& cell, FactorType type) {
-  const int low = static_cast<int>(cell.low), high = static_cast<int>(cell.high);
+  const int low = RatingNumber(cell.low), high = RatingNumber(cell.high);
   if (cell.low == cell.high) return RatingLabel(high, type, kDataValueWidth);
   return JoinRange(RatingLabel(low, type, kNumberWidth), RatingLabel(high, type, kNumberWidth));
 }
 
+// A text that is no number reads as 0.
 float ReadNumber(std::string_view text) {
   float value = 0.0f;
-  if (!TextToReal(text, value)) return 0.0f;
+  TextToReal(text, value);
   return value;
 }
 
@@ -103,11 +111,11 @@ void EnterNumberRange(int x, int y, DataCell& cell) {
     Entry().startPosition = 0;
     return NumberField(text, kNumberWidth, x + 11, y) != key::kEsc;
   };
-  Assign(Fixed(cell.low, kNumberWidth), text);
+  RealToText(cell.low, 3, kNumberWidth, text);
   if (field("Low  : ")) {
     cell.low = ReadNumber(TextOf(text));
     // A single value offers itself again as the high end, so Enter keeps it single.
-    if (!same) Assign(Fixed(cell.high, kNumberWidth), text);
+    if (!same) RealToText(cell.high, 3, kNumberWidth, text);
     if (field("High : ")) cell.high = ReadNumber(TextOf(text));
   }
   OrderRange(cell);
@@ -146,15 +154,15 @@ void ChooseRating(int x, int y, DataCell& cell, FactorType type) {
     if (!AddTextRow(labels, label)) break;
   if (labels.head != nullptr) {
     if (IsYesNoType(type)) {
-      const int chosen = PickRating(x, y, "Yes/No", labels, static_cast<int>(cell.low));
+      const int chosen = PickRating(x, y, "Yes/No", labels, RatingNumber(cell.low));
       if (chosen >= 0) cell.low = cell.high = static_cast<float>(chosen);
     } else {
-      const int low = PickRating(x, y, "Low", labels, static_cast<int>(cell.low));
+      const int low = PickRating(x, y, "Low", labels, RatingNumber(cell.low));
       if (low >= 0) {
         cell.low = static_cast<float>(low);
         RecolorCells(x + 1, y + 1 + low, kNumberWidth, kBlack, kLightGray);  // stays in view
       }
-      const int high = PickRating(x + 11, y, "High", labels, static_cast<int>(cell.high));
+      const int high = PickRating(x + 11, y, "High", labels, RatingNumber(cell.high));
       if (high >= 0) cell.high = static_cast<float>(high);
     }
   }

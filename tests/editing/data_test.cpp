@@ -271,6 +271,32 @@ TEST_F(DataScreenTest, ANumberKeptWhenTheFactorTurnsIntoAScaleIsDimmedThenClampe
   EXPECT_EQ(Cell(*car, "  a"), "3.000000..3.000000");
 }
 
+TEST_F(DataScreenTest, ShowValueWritesRatingsByTheirIntegerPart) {
+  struct Case {
+    FactorType type;
+    float low, high;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {FactorType::S1Lo, 2.0f, 2.9f, "   Medium -   Medium"},
+      {FactorType::S1Hi, 2.5f, 2.5f, Right("Medium")},
+      {FactorType::S2Lo, 1.0f, 4.0f, " Vry Poor -     Good"},
+      {FactorType::NY, 0.0f, 0.0f, Right("No")},
+      {FactorType::S1Hi, 4.0f, 4.0f, std::string(20, ' ')},    // beyond the scale
+      {FactorType::S2Hi, 1e12f, 1e12f, std::string(20, ' ')},  // a number kept from HV
+      {FactorType::HV, -2.5f, 1000.0f, "   -2.500 - 1000.000"},
+  };
+  for (const Case& k : cases) {
+    DataCell cell;
+    cell.low = k.low;
+    cell.high = k.high;
+    SetColors(kWhite, kBlack);
+    ClearRegion(1, 20, 80, 20);
+    ShowValue(34, 20, &cell, true, k.type);
+    EXPECT_EQ(Trimmed(console->TextAt(34, 20, 22)), Trimmed(k.shown)) << k.low << " " << k.high;
+  }
+}
+
 TEST_F(DataScreenTest, PickersOpenAboveRowsInTheLowerPartOfTheScreen) {
   AddFactor("  a", "COMFORT", FactorType::S1Hi, 3.0f, 1.0f, 1);
   for (char letter = 'A'; letter <= 'H'; ++letter) AddChoice(std::string("  ") + letter, "X");
