@@ -232,6 +232,11 @@ void UseAccent() { SetColors(AccentColors().foreground, AccentColors().backgroun
 // name column each time the screen starts; the details dialog leaves it alone.
 bool cursorInName = true;
 
+// The keys the list box moves its cursor by.
+bool IsMovementKey(std::uint8_t code) {
+  return code == key::kUp || code == key::kDown || code == key::kPgUp || code == key::kPgDn;
+}
+
 float ClampImportance(float importance) { return std::clamp(importance, 0.0f, 100.0f); }
 
 void DrawFactorRow(const Factor& factor, int row) {
@@ -428,9 +433,12 @@ class FactorList {
     box_.values = box_.rows;
     if (code == key::kEnter) return code;  // the list box starts the next one
     // Any other key leaves the new factor current and acts on it as on any
-    // row: + and - set its importance, Tab goes to the importance column.
+    // row: + and - set its importance, Tab goes to the importance column,
+    // Up and the other movement keys move on from it (the append would end
+    // the run with them, and the screen has no use for them).
     box_.cursor = CountRows(box_.rows) - 1 - std::max(box_.top, 0);
-    if (!Input().extended && !Input().mouseClick) PushKey(code, false);
+    if (Input().mouseClick) return code;
+    if (!Input().extended || IsMovementKey(code)) PushKey(code, Input().extended);
     return code;
   }
 

@@ -141,6 +141,25 @@ TEST_F(FactorListTest, PlusOrMinusInANameEndsItAndAdjustsThatFactor) {
   EXPECT_EQ(Nth(1)->importance, 99.0f);  // the new factor's own importance
 }
 
+TEST_F(FactorListTest, UpAfterANewNameMovesToTheFactorAbove) {
+  AddFactor("  a", "Price", 100.0f);
+  AddFactor("  b", "Speed", 90.0f);
+  std::vector<std::string> highlight;
+  Script()
+      .Key(key::kF4, true)
+      .Text("Cost")
+      .Key(key::kUp, true)
+      .Then([&](const MemoryConsole& c) {
+        for (int row = 10; row <= 12; ++row) highlight.push_back(AttributeLetters(c, 11, row, 25));
+      })
+      .Key(key::kF6, true)
+      .Key(kEsc);
+  RunList();
+  const std::string plain(25, 't'), marked(25, 'h');
+  EXPECT_EQ(highlight, (std::vector<std::string>{plain, marked, plain}));
+  EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Cost"}));
+}
+
 TEST_F(FactorListTest, ImportanceColumnTakesThreeDigitsAndClampsThem) {
   AddFactor("  a", "Price", 100.0f);
   AddFactor("  b", "Speed", 100.0f);
