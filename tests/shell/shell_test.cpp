@@ -258,6 +258,56 @@ TEST_F(ShellTest, FilePullDownTakesOnlyItsLettersAndAltKeys) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+// Every menu command the way the user may give it: the bar title and the
+// item by their letters, typed in lower case, and by their Alt keys, which
+// arrive as scan codes.
+TEST_F(ShellTest, EveryCommandRunsByItsLetterAndByItsAltKey) {
+  struct Case {
+    const char* keys;  // the bar's letter, then the pull-down item's (if any)
+    Calls runs;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"g", {"goal"}}, {"c", {"choices"}}, {"h", {"help 0"}},
+      {"x", {"box: you save before quitting!"}},
+      {"al", {"factors"}}, {"ad", {"factors+details"}}, {"ap", {"not available", "factors"}},
+      {"df", {"data by factors"}}, {"dc", {"data by choices"}},
+      {"es", {"evaluate 4"}}, {"ef", {"evaluate 10"}}, {"ec", {"evaluate 11"}},
+      {"ea", {"evaluate 13"}},
+      {"fn", {"new"}}, {"fo", {"load", "goal"}}, {"fd", {"delete"}},
+      {"fx", {"box: you save before quitting!"}},
+      {"fs", {"not available"}}, {"fe", {"not available"}}, {"fa", {"not available"}},
+      {"fb", {"not available"}}, {"fr", {"not available"}},
+      {"pe", {"not available"}}, {"pt", {"not available"}}, {"pd", {"not available"}},
+      {"pa", {"not available"}}, {"pc", {"not available"}}, {"pf", {"not available"}},
+      {"px", {"not available"}},
+  };
+  // clang-format on
+  Start();
+  for (const bool alt : {false, true}) {
+    for (const Case& c : cases) {
+      fakes.calls.clear();
+      fakes.results = {{"goal", {27}},
+                       {"choices", {27}},
+                       {"factors", {27}},
+                       {"new", {27}},
+                       {"factors+details", {27}},
+                       {"data by factors", {27}},
+                       {"data by choices", {27}}};
+      for (const char* run : {"evaluate 4", "evaluate 10", "evaluate 11", "evaluate 13"})
+        fakes.results[run] = {27};
+      for (const char* k = c.keys; *k != '\0'; ++k) {
+        if (alt) console->Key(AltScanCode(AsciiUpper(*k)), true);
+        else console->Text(std::string(1, *k));
+      }
+      if (c.runs.front().starts_with("box")) console->Text("n");
+      Run();
+      EXPECT_EQ(fakes.Runs(), c.runs) << c.keys << (alt ? " by Alt keys" : " by letters");
+      EXPECT_TRUE(console->ScriptDone()) << c.keys;
+    }
+  }
+}
+
 TEST_F(ShellTest, F3OnTheBarAndAQuestionMarkFromAnotherScreenRunNothing) {
   Start();
   fakes.results = {{"choices", {'?', 27}}};
