@@ -48,13 +48,18 @@ class LineEditor {
     return extended ? ApplyScanCode(c) : ApplyCharacter(c);
   }
 
-  // A pasted character is only ever text: what the field does not take as
-  // text is skipped, and a paste never ends the field. Once the field is
-  // full the rest of the paste is dropped and the cursor stays on the last
-  // position.
+  // A pasted character is only ever text, and a paste never ends the field:
+  // a text field skips what it does not take as text. A number field takes
+  // the paste up to the first character that would end it when typed, and
+  // drops the rest, so that "12.5 to 30" does not become 12.530. Once the
+  // field is full the rest of the paste is dropped and the cursor stays on
+  // the last position.
   void ApplyPasted(std::uint8_t c) {
-    if (c < 32 || c > 126 || !(anyPrintable_ || IsNumberCharacter(c))) return;
-    if (InExitTable(settings.exitCharacters, c)) return;
+    if (c < 32 || c > 126) return;
+    const bool endsTheField =
+        InExitTable(settings.exitCharacters, c) || !(anyPrintable_ || IsNumberCharacter(c));
+    if (endsTheField && !anyPrintable_) EndPaste();
+    if (endsTheField) return;
     if (pos < width_) Enter(static_cast<char>(c));
     if (pos >= width_) {
       pos = width_ - 1;

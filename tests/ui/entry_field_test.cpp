@@ -122,13 +122,39 @@ TEST_F(EntryFieldTest, PasteFillsTheFieldAndNeverEndsIt) {
   EXPECT_EQ(std::string(buffer.chars, 8), "abcdefgh");
   EXPECT_FALSE(Input().pasted);
 
-  // Into the middle of a text, in insert mode; a number field skips letters.
+  // Into the middle of a number: the first entry replaces it.
   Assign("", Entry().exitCharacters);
   Assign("1.5", buffer);
   Entry().startPosition = 1;
-  console->Paste("2x5").Key(key::kEnter);
+  console->Paste("25").Key(key::kEnter);
   EXPECT_EQ(NumberField(buffer, 8, 1, 2), key::kEnter);
-  EXPECT_EQ(buffer.view(), "25");  // the first entry replaces the number
+  EXPECT_EQ(buffer.view(), "25");
+}
+
+// A number field takes a paste up to where the number ends: what follows a
+// character it cannot hold (a word, a sign it ends on) is dropped, never
+// glued onto the digits before it, and the field stays open.
+TEST_F(EntryFieldTest, PasteIntoANumberStopsWhereTheNumberEnds) {
+  struct Case {
+    const char* pasted;
+    const char* exitCharacters;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"12.5 to 30", "", "12.5"},
+      {"50-60", "+-", "50"},  // the importance field ends on + and -
+      {"7 kg", "", "7"},
+      {"1 200", "", "1200"},
+  };
+  for (const Case& c : cases) {
+    Text<10> buffer;
+    Assign("99", buffer);
+    Assign(c.exitCharacters, Entry().exitCharacters);
+    console->Paste(c.pasted).Key(key::kEnter);
+    EXPECT_EQ(NumberField(buffer, 10, 1, 1), key::kEnter) << c.pasted;
+    EXPECT_EQ(buffer.view(), c.number) << c.pasted;
+  }
+  Assign("", Entry().exitCharacters);
 }
 
 TEST_F(EntryFieldTest, InsertModeCutsAFullFieldAndInsTogglesForLaterFields) {
