@@ -10,6 +10,7 @@
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -36,13 +37,12 @@ void AdviceOnGeneratedModel(benchmark::State& state) {
 void AdvisorRunOnGeneratedModel(benchmark::State& state) {
   Generate(state);
   pn::ScopedMemoryConsole console;
-  pn::ScreenInit();
-  pn::InputInit();
+  pn::StartToolkit();
   for (auto _ : state) {
-    console->Key(27);
+    console->Key(pn::key::kEsc);
     pn::runAdvisor();
   }
-  pn::ScreenExit();
+  pn::StopToolkit();
   pn::ResetOpenModel("NEW");
 }
 
