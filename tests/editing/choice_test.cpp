@@ -31,17 +31,34 @@ class ChoiceListTest : public testing::EditingTest {
   bool jump = true;  // the screen clears it on entry
 };
 
-TEST_F(ChoiceListTest, FrameShowsTitleListFrameAndCompleteButtonWhileRunning) {
-  std::string row7, corner;
+TEST_F(ChoiceListTest, FrameRowsAndTheCompleteButtonWhileTheScreenRuns) {
+  AddChoice("  A", "CAR");
+  AddChoice("  B", "VAN");
+  // a accent, y yellow (title), w white on blue (text, frame), f frame colour,
+  // h the selected row's name field.
+  const MemoryConsole::Legend colours = {
+      {0x4F, 'a'}, {0x1E, 'y'}, {0x1F, 'w'}, {0x19, 'f'}, {0x70, 'h'}};
+  std::string screen, attributes;
   console->Then([&](const MemoryConsole& c) {
-    row7 = c.TextAt(7, 7, 68);
-    corner = c.TextAt(7, 9, 1) + c.TextAt(72, 9, 3);
+    screen = c.Region(7, 7, 74, 12);
+    attributes = c.AttributeMap(7, 7, 74, 12, colours);
   });
   console->Key(key::kEsc);
   Run();
-  EXPECT_EQ(row7.substr(40 - 3 - 7, 7), "Choices");
-  EXPECT_EQ(row7.substr(67 - 7, 8), "COMPLETE");
-  EXPECT_EQ(corner, "\xDA\xC2\xC4\xBF");
+  EXPECT_EQ(screen,
+            "                              Choices                       COMPLETE\n"
+            "                                                                    \n"
+            "┌────────────────────────────────────────────────────────────────┬─┐\n"
+            "│  A CAR                                                         │▲│\n"
+            "│  B VAN                                                         │▒│\n"
+            "│                                                                │░│");
+  EXPECT_EQ(attributes,
+            "ffffffffffffffffffffffffffffffyyyyyyyfffffffffffffffffffffffaaaaaaaa\n"
+            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+            "waaawhhhhhhhhhhhhhhhhhhhhhhhhhwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwaw\n"
+            "waaawwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwaw\n"
+            "wffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffwaw");
   EXPECT_EQ(console->TextAt(67, 7, 8), "        ");  // the button goes with the screen
 }
 
@@ -60,22 +77,6 @@ TEST_F(ChoiceListTest, AnEmptyListStartsANewRowWhoseNameIsTypedInCapitals) {
   // The third, left blank, is not kept.
   EXPECT_EQ(Choices(), (std::vector<std::string>{"  A CAR", "  B VAN"}));
   EXPECT_FALSE(jump);
-}
-
-TEST_F(ChoiceListTest, RowsShowTheCodeInAccentAndTheNameInTheLevelColours) {
-  AddChoice("  A", "CAR");
-  AddChoice("  B", "VAN");
-  std::string selectedName, otherName;
-  console->Then([&](const MemoryConsole& c) {
-    selectedName = ColorsAt(c, 12, 10);
-    otherName = ColorsAt(c, 12, 11);
-  });
-  console->Key(key::kEsc);
-  Run();
-  EXPECT_EQ(console->TextAt(8, 11, 7), "  B VAN");
-  EXPECT_EQ(ColorsAt(*console, 8, 11), "15/4");
-  EXPECT_EQ(selectedName, "0/7");  // the name field of the selected row
-  EXPECT_EQ(otherName, "15/1");
 }
 
 TEST_F(ChoiceListTest, EnterMovesDownAndOnTheLastRowAppendsAChoice) {

@@ -70,37 +70,51 @@ class DataScreenTest : public testing::EditingTest {
   bool jump = false;
 };
 
-TEST_F(DataScreenTest, ByChoicesFrameHeaderAndRowsWithTheirLimits) {
+// Colours of the data screens as letters.
+const MemoryConsole::Legend kDataColours = {
+    {0x3B, 'f'},  // level 1's frame colour (light cyan on cyan)
+    {0x3E, 'y'},  // yellow on cyan: titles, headings, names, limits
+    {0x3F, 'w'},  // white on cyan: values, the list frame
+    {0x38, 'd'},  // dark grey on cyan: the name of a row out of limits
+    {0x30, 'k'},  // black on cyan: the item box
+    {0x4F, 'a'},  // white on red: accent, row codes, scroll bar
+    {0x1F, 'b'},  // white on blue: the item's code
+    {0x70, 'h'},  // black on light grey: the highlighted value
+};
+
+TEST_F(DataScreenTest, ByChoicesShowsTheChoiceAndARowPerFactorWithItsLimits) {
   BuildCarModel();
   AddCell(*car, "  a", 15.0f, 15.0f);
+  AddCell(*car, "  d", 0.0f, 0.0f);  // No, which the rule eliminates
   console->Key(key::kEsc);
   EXPECT_EQ(RunByChoices(), key::kEsc);
-  const MemoryConsole& c = *console;
-  EXPECT_EQ(c.TextAt(32, 5, 17), "Data (by Choices)");
-  EXPECT_EQ(c.TextAt(10, 7, 6), "\x11 PREV");
-  EXPECT_EQ(c.TextAt(66, 7, 6), "NEXT \x10");
-  // The heading under the item's name shows only when there is none.
-  EXPECT_EQ(c.TextAt(4, 9, 7), "Factors");
-  EXPECT_EQ(c.TextAt(42, 9, 5), "Value");
-  EXPECT_EQ(c.TextAt(63, 9, 6), "Limits");
-  EXPECT_EQ(c.TextAt(23, 7, 3), "  A");
-  EXPECT_EQ(ColorsAt(c, 23, 7), "15/1");
-  EXPECT_EQ(Trimmed(c.TextAt(27, 7, 25)), "CAR");
-  EXPECT_EQ(ColorsAt(c, 27, 7), "14/3");
-
-  // Code, name, value, limits: one row per factor.
-  const std::vector<std::string> rows = {
-      RowText("  a PRICE", Right("15.000"), "   10.000 -   20.000"),
-      RowText("  b COMFORT", "", "      Low -     High"),
-      RowText("  c LOOKS", "", " Vry Poor - Vry Good"),
-      RowText("  d SUNROOF", "", Right("Yes")),
-  };
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(c.TextAt(4, 11 + static_cast<int>(i), 71), rows[i]) << i;
-  EXPECT_EQ(ColorsAt(c, 4, 11), "15/4");
-  EXPECT_EQ(ColorsAt(c, 8, 11), kNormal);
-  EXPECT_EQ(ColorsAt(c, 60, 11), "14/3");
-  EXPECT_EQ(Trimmed(c.TextAt(4, 15, 71)), "");
+  EXPECT_EQ(console->Region(3, 5, 78, 16),
+            "                             Data (by Choices)                              \n"
+            "      ┌──────────────────────────────────────────────────────────────┐      \n"
+            "      │◄ PREV         A CAR                                    NEXT ►│      \n"
+            "      └──────────────────────────────────────────────────────────────┘      \n"
+            " Factors                               Value                Limits          \n"
+            "┌────────────────────────────────────────────────────────────────────────┬─┐\n"
+            "│  a PRICE                                   15.000    10.000 -   20.000 │▲│\n"
+            "│  b COMFORT                                              Low -     High │▒│\n"
+            "│  c LOOKS                                           Vry Poor - Vry Good │░│\n"
+            "│  d SUNROOF                                     No                  Yes │░│\n"
+            "│                                                                        │░│\n"
+            "│                                                                        │░│");
+  // The COMPLETE button (columns 71 to 78 of row 5) is gone with the screen.
+  EXPECT_EQ(console->AttributeMap(3, 5, 78, 16, kDataColours),
+            "fffffffffffffffffffffffffffffyyyyyyyyyyyyyyyyyffffffffffffffffffffffwwwwwwww\n"
+            "ffffffkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkffffff\n"
+            "ffffffkaaaaaafffffffbbbfyyyyyyyyyyyyyyyyyyyyyyyyyffffffffffffffaaaaaakffffff\n"
+            "ffffffkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkffffff\n"
+            "fyyyyyyyfffffffffffffffffffffffffffffffyyyyyffffffffffffffffyyyyyyffffffffff\n"
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+            "waaayyyyyyyyyyyyyyyyyyyyyyyyyyyhhhhhhhhhhhhhhhhhhhhfyyyyyyyyyyyyyyyyyyyyfwaw\n"
+            "waaayyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyfwaw\n"
+            "waaayyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyfwaw\n"
+            "waaadddddddddddddddddddddddddddwwwwwwwwwwwwwwwwwwwwfyyyyyyyyyyyyyyyyyyyyfwaw\n"
+            "wffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffwaw\n"
+            "wffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffwaw");
 }
 
 TEST_F(DataScreenTest, NumbersAreEnteredAsLowAndHighAndShownAsOneNumberOrARange) {
