@@ -18,7 +18,9 @@ fs::path otherRoot;
 
 bool Inside(const fs::path& path) {
   std::error_code error;
-  const fs::path real = fs::weakly_canonical(path, error);
+  fs::path real = fs::weakly_canonical(path, error);
+  // A name too long for the host cannot be resolved as a whole: its directory can.
+  if (error) real = fs::weakly_canonical(path.parent_path(), error) / path.filename();
   if (error) return false;
   for (const fs::path& root : {fs::canonical(fuzz::DriveRoot()), fs::canonical(otherRoot)}) {
     auto r = root.begin();
