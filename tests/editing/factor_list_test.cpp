@@ -160,6 +160,20 @@ TEST_F(FactorListTest, UpAfterANewNameMovesToTheFactorAbove) {
   EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Cost"}));
 }
 
+TEST_F(FactorListTest, F4AfterANewNameStartsAnotherOne) {
+  AddFactor("  a", "Price", 100.0f);
+  Script()
+      .Key(key::kF4, true)
+      .Text("Cost")
+      .Key(key::kF4, true)
+      .Text("Size")
+      .Key(key::kEnter)
+      .Key(key::kEnter)  // an empty name ends the appending
+      .Key(kEsc);
+  RunList();
+  EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Cost", "Size"}));
+}
+
 TEST_F(FactorListTest, ImportanceColumnTakesThreeDigitsAndClampsThem) {
   AddFactor("  a", "Price", 100.0f);
   AddFactor("  b", "Speed", 100.0f);
