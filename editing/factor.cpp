@@ -574,7 +574,10 @@ void DrawImportanceBar(int a, int b, int row, float importance) {
   // (A value from a file may lie outside 0..100 or be no number at all.)
   int filled = -1;
   if (importance != 0.0f) {
-    float cells = static_cast<float>(b - a) * importance / 100.0f;
+    // A bar click stores (column - 42) * 100 / 26, which comes back a hair
+    // below the whole cell count; the slack lets the bar reach that cell.
+    constexpr float kRoundingSlack = 1e-4f;
+    float cells = static_cast<float>(b - a) * importance / 100.0f + kRoundingSlack;
     if (!(cells > -1.0f)) cells = -1.0f;
     filled = static_cast<int>(std::min(cells, static_cast<float>(b - a)));
   }

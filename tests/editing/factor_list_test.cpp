@@ -226,6 +226,21 @@ TEST_F(FactorListTest, ClickOnTheBarSetsImportanceByColumn) {
   EXPECT_FLOAT_EQ(factor->importance, 25.0f * 100.0f / 26.0f);
 }
 
+TEST_F(FactorListTest, ClickOnTheBarFillsItUpToTheClickedCell) {
+  Factor* factor = AddFactor("  a", "Price", 50.0f);
+  for (int column = 43; column <= 67; ++column) {
+    std::string bar;
+    Script()
+        .Click(column, 10)
+        .Then([&](const MemoryConsole& c) { bar = c.TextAt(42, 10, 27); })
+        .Key(kEsc);
+    RunList();
+    SCOPED_TRACE(column);
+    EXPECT_EQ(bar, std::string(column - 41, '\xB0') + std::string(68 - column, ' '));
+  }
+  EXPECT_FLOAT_EQ(factor->importance, 25.0f * 100.0f / 26.0f);
+}
+
 TEST_F(FactorListTest, ClicksOnMinusPlusTypeAndColumns) {
   Factor* factor = AddFactor("  a", "Price", 50.0f);
   Script()
