@@ -70,8 +70,14 @@ struct Session {
   int handled[kHandledSignalCount]{};
   int handledCount = 0;
   // The cursor shape the terminal reported at start ("\x1b[2 q"), put back
-  // at the end; empty when it did not say, and then the shape is never set.
+  // at the end. Empty when it did not say: the terminal's own shape then
+  // stands for the insert cursor and only the overwrite underline is set,
+  // so a run that never overwrites leaves the shape alone; `shapeChanged`
+  // says the underline is set, and the end then puts the terminal's default
+  // back. The Linux console has none of these shapes.
   char cursorShape[16] = {};
+  bool cursorShapes = true;
+  volatile sig_atomic_t shapeChanged = 0;
 };
 
 Session session;
@@ -105,7 +111,11 @@ void EnterTerminal() {
 }
 
 void RestoreTerminal() {
-  if (session.modesOn > 0) WriteText(session.output, session.cursorShape);
+  if (session.modesOn > 0) {
+    if (session.cursorShape[0] != '\0') WriteText(session.output, session.cursorShape);
+    else if (session.shapeChanged) WriteText(session.output, "\x1b[0 q");
+    session.shapeChanged = 0;
+  }
   while (session.modesOn > 0) {
     session.modesOn = session.modesOn - 1;
     WriteText(session.output, kModes[session.modesOn].off);
@@ -262,7 +272,10 @@ bool SetUpUtf8Locale() {
 // skips them; keys typed meanwhile stay too.
 void AskCursorShape(std::string& input) {
   const char* term = std::getenv("TERM");
-  if (term != nullptr && std::strncmp(term, "linux", 5) == 0) return;  // no such query there
+  if (term != nullptr && std::strncmp(term, "linux", 5) == 0) {
+    session.cursorShapes = false;  // no such query there, nor the shapes
+    return;
+  }
   WriteText(session.output, "\x1bP$q q\x1b\\\x1b[c");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds{300};
   for (;;) {
@@ -390,6 +403,8 @@ std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot) {
   if (!exitActionRegistered) exitActionRegistered = std::atexit(RestoreAtExit) == 0;
   InstallSignalHandlers();
   session.cursorShape[0] = '\0';
+  session.cursorShapes = true;
+  session.shapeChanged = 0;
   EnterTerminal();
   AskCursorShape(console->input_);
   if (!console->input_.empty()) console->lastInput_ = std::chrono::steady_clock::now();
@@ -480,7 +495,10 @@ void TerminalConsole::Present() {
     return;
   }
   TerminalImage wanted = ImageOf(*this);
-  wanted.cursorShaped = session.cursorShape[0] != '\0';
+  const bool reported = session.cursorShape[0] != '\0';
+  wanted.ownBlock = !reported;
+  wanted.cursorShaped = session.cursorShapes && !leavingCursorShape_ &&
+                        (reported || session.shapeChanged || !wanted.cursorBlock);
   if (!utf8_)
     for (auto& line : wanted.cells)
       for (Cell& cell : line) cell.character = Cp437Ascii(cell.character);
@@ -488,6 +506,8 @@ void TerminalConsole::Present() {
   if (!shownValid_) pen_ = TerminalPen{};
   RenderFrame(shownValid_ ? &shown_ : nullptr, wanted, depth_, output_, pen_);
   if (!output_.empty()) Send(output_);
+  if (!reported && wanted.cursorShaped && wanted.cursorVisible)
+    session.shapeChanged = !wanted.cursorBlock;
   shown_ = wanted;
   shownValid_ = true;
 }

@@ -43,6 +43,10 @@ class TerminalConsole : public Console {
 
   ColorDepth Depth() const { return depth_; }
 
+  // The program is ending: its last frames leave the cursor shape alone, and
+  // the terminal gets back the shape it had.
+  void LeaveCursorShape() { leavingCursorShape_ = true; }
+
  private:
   friend std::unique_ptr<TerminalConsole> OpenTerminalConsole(std::string& whyNot);
   TerminalConsole(ColorDepth depth, std::uint8_t backspaceByte);
@@ -69,6 +73,7 @@ class TerminalConsole : public Console {
   int terminalColumns_ = kScreenColumns;
   int terminalRows_ = kScreenRows;
   bool tooSmallShown_ = false;
+  bool leavingCursorShape_ = false;
   std::string output_;
 };
 

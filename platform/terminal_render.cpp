@@ -243,7 +243,9 @@ void RenderFrame(const TerminalImage* shown, const TerminalImage& wanted, ColorD
     }
     if (wanted.cursorShaped &&
         (full || !cursorWasVisible || shown->cursorBlock != wanted.cursorBlock))
-      out += wanted.cursorBlock ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as on the PC
+      out += !wanted.cursorBlock ? "\x1b[3 q"  // blinking, as on the PC
+             : wanted.ownBlock   ? "\x1b[0 q"
+                                 : "\x1b[1 q";
     if (hiddenWhileDrawing || !cursorWasVisible) out += "\x1b[?25h";
   } else if ((full || cursorWasVisible) && !hiddenWhileDrawing) {
     out += "\x1b[?25l";

@@ -23,6 +23,9 @@ struct TerminalImage {
   bool cursorVisible = false;
   bool cursorBlock = false;  // block (insert) or underline (overwrite) cursor
   bool cursorShaped = true;  // false: the terminal's own cursor shape is left alone
+  // The block is the terminal's own shape (its default, ESC[0 q): for a
+  // terminal that did not say which shape it had.
+  bool ownBlock = false;
 };
 
 // The image the console holds, as the terminal should show it. A cursor

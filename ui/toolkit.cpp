@@ -42,6 +42,7 @@ int RunOnTerminal(const char* program, int argc, char** argv, const std::functio
   StartToolkit();
   const int status = body();
   StopToolkit();
+  console->LeaveCursorShape();
   console->Present();
   SetActiveConsole(nullptr);
   return status;

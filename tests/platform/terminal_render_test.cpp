@@ -215,6 +215,13 @@ TEST(TerminalRender, CursorFollowsTheConsole) {
   RenderFrame(nullptr, unshaped, ColorDepth::Sixteen, out);
   EXPECT_EQ(out.find(" q"), std::string::npos) << out;
 
+  // Where the terminal did not say, its own shape is the insert block.
+  TerminalImage ownBlock = after;
+  ownBlock.ownBlock = true;
+  out.clear();
+  RenderFrame(nullptr, ownBlock, ColorDepth::Sixteen, out);
+  EXPECT_NE(out.find("\x1b[0 q\x1b[?25h"), std::string::npos) << out;
+
   // A small change is one short write; the cursor goes back where it shows.
   before = after;
   after.cells[9][9].character = 'x';

@@ -86,7 +86,8 @@ status="$(wait_exit)"
 [ "$status" = 0 ] || fail "exit status $status"
 
 # The terminal as it was found: the Alt key setting saved and put back, the
-# cursor shape left alone where the terminal does not report it.
+# cursor shape left alone where the terminal does not report it and nothing
+# is overwritten.
 tmux_restart script -q -f -c "$PN_RUN_COPY/pnmain" "$PN_RUN_COPY/typescript"
 wait_for "Press any key to continue"
 send_key Enter
@@ -99,6 +100,21 @@ grep -qF $'\e[?1036r' "$PN_RUN_COPY/typescript" || fail "the Alt key setting is 
 ! grep -qF $'\e[?1036l' "$PN_RUN_COPY/typescript" || fail "the Alt key setting is switched off"
 ! grep -qF ' q' <(tr -d '\n' <"$PN_RUN_COPY/typescript" | grep -o $'\e\\[[0-9]* q') ||
   fail "the cursor shape was set, but the terminal never said what it was"
+
+# There, Ins shows the overwrite underline; insert mode and the end go back
+# to the terminal's own shape.
+tmux_restart script -q -f -c "$PN_RUN_COPY/pnmain" "$PN_RUN_COPY/typescript"
+wait_for "Press any key to continue"
+send_key Enter
+wait_for "Type the model's title"
+send_key IC
+send_text "Overwritten"
+wait_for "Overwritten"
+send_key Escape
+pnmain_quit
+wait_exit >/dev/null
+shapes="$(tr -d '\n' <"$PN_RUN_COPY/typescript" | grep -o $'\e\\[[0-9]* q' | tr -d '\033' | tr '\n' ' ')"
+[ "$shapes" = "[3 q [0 q " ] || fail "cursor shapes sent: $shapes"
 
 # Eight colours: the prompt line's yellow on brown goes out as blue on brown.
 tmux_restart env -u COLORTERM TERM=xterm "$PN_RUN_COPY/pnmain"
