@@ -15,6 +15,7 @@ namespace pn {
 namespace {
 
 constexpr int kLevel = 3;
+constexpr int kTitleRow = 7;
 constexpr int kListLeft = 8, kListTop = 10, kListRight = 71, kListBottom = 21;
 constexpr int kNameOffset = 4;  // the name starts four columns after the code
 constexpr int kNameWidth = 25;
@@ -88,7 +89,7 @@ void AppendChoice(Choice* choice) {
 }
 
 // The edit procedure: in practice it appends; a new choice joins the model
-// unless its name is left with Esc or blank with Enter.
+// unless it is left with Esc or with a blank name.
 std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, const DrawProc&) {
   if (!newRow) {
     Choice* choice = ReferenceOfRow<Choice>(box.rows);
@@ -129,21 +130,21 @@ void BuildRows(ListBox& box) {
   box.editable = true;
 }
 
-// What a click that ended the run stands for (1: nothing).
+// What a click that ended the run stands for (kNone: nothing).
 std::uint8_t ClickKey() {
   const InputState& input = Input();
   const int x = input.mouseColumn, y = input.mouseRow;
   if (y == kMenuBarRow) return x >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-  if (y == 7 && x >= 66 && x <= 74) return screen_result::kComplete;
+  if (y == kTitleRow && x >= 66 && x <= 74) return screen_result::kComplete;
   if (y >= kListTop && y <= kListBottom && x >= kListLeft && x <= kListLeft + 2) return key::kF5;
-  return 1;
+  return screen_result::kNone;
 }
 
 }  // namespace
 
 void DrawChoiceScreenFrame() {
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(7, 7, Level(kLevel).name, kLevel);
+  DrawScreenTitle(7, kTitleRow, Level(kLevel).name, kLevel);
   SetColors(kWhite, Level(kLevel).background);
   DrawScrollFrame(7, 9, 72, 22, 0);
   SetColors(kYellow, Level(kLevel).background);

@@ -21,7 +21,7 @@ namespace {
 constexpr int kLevel = 1;
 constexpr int kRowLeft = 4, kRowTop = 11, kRowRight = 75, kRowBottom = 23;
 constexpr int kNameEnd = 33;  // a row's name is cleared up to here
-constexpr int kItemRow = 7;
+constexpr int kTitleRow = 5, kItemRow = 7;
 constexpr int kNumberWidth = 9;
 // A picker opens below its row in the upper part of the screen, above it lower down.
 constexpr int kPickerBelowUntilRow = 17;
@@ -334,7 +334,7 @@ std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJ
 void DrawDataFrame(std::string_view title, std::string_view itemHeading,
                    std::string_view rowsHeading) {
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(3, 5, title, kLevel);
+  DrawScreenTitle(3, kTitleRow, title, kLevel);
   DrawButton(10, kItemRow, 'P');
   DrawButton(66, kItemRow, 'N');
   SetColors(kBlack, Background());
@@ -444,15 +444,15 @@ std::uint8_t DataMouseKey() {
   if (y == kItemRow && x >= 10 && x <= 15) return key::kLeft;   // PREV
   if (y == kItemRow && x >= 67 && x <= 71) return key::kRight;  // NEXT
   if (y == kMenuBarRow) return x >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-  if (y == 5 && x >= 71 && x <= 78) return screen_result::kComplete;
-  if (y < 4 || y > 23 || y == 5 || y == kItemRow) return 1;
+  if (y == kTitleRow && x >= 71 && x <= 78) return screen_result::kComplete;
+  if (y < 4 || y > 23 || y == kTitleRow || y == kItemRow) return screen_result::kNone;
   if (x >= 4 && x <= 6) return key::kF5;  // a code
   if (x >= kDataValueColumn && x < kDataValueColumn + kDataValueWidth) {
     const bool second = y == lastClickRow;
     lastClickRow = y;
-    return second ? key::kF2 : 0;
+    return second ? key::kF2 : key::kMouseClick;  // a first click only selects
   }
-  return 1;
+  return screen_result::kNone;
 }
 
 }  // namespace pn
