@@ -23,7 +23,7 @@ namespace pn {
 namespace {
 
 // What a run looks up once instead of for every cell it meets: each cell's
-// factor, and for check 4 the first cell of each code in each choice. The
+// factor (as the checks find it, and as the scores are built with it), and for check 4 the first cell of each code in each choice. The
 // checks add and remove no factor, choice or cell, so it holds for the run.
 class RunIndex {
  public:
@@ -36,8 +36,12 @@ class RunIndex {
   void Build(const Model& model, const ChoiceSet& choices);
   void Clear() { *this = RunIndex{}; }
 
-  // The factor a cell is scored with, as findFactorByCode finds it.
+  // The factor the checks take for a cell: the first one whose code matches
+  // the cell's up to its first NUL.
   std::span<const Factor* const> FactorsOfCells(const Choice& choice) const;
+  // The factor a cell is scored with: the first one with all three bytes of
+  // its code (they differ only for codes with a NUL inside).
+  std::span<const Factor* const> ScorersOfCells(const Choice& choice) const;
   // In choice order, the first cell of each choice whose code is `factor`'s.
   std::span<const Holder> HoldersOf(const Factor& factor) const;
 
@@ -50,6 +54,7 @@ class RunIndex {
 
   std::unordered_map<std::uint32_t, CodeEntry> codes_;
   std::vector<const Factor*> factorOfCell_;  // choices in model order, cells in list order
+  std::vector<const Factor*> scorerOfCell_;  // in the same order
   struct CellsOfChoice {
     const Choice* choice;
     std::uint32_t first;  // in factorOfCell_
@@ -109,6 +114,7 @@ void RunIndex::Build(const Model& model, const ChoiceSet& choices) {
       const auto byText = codes_.find(TextKey(cell->factorCode));
       factorOfCell_.push_back(byText != codes_.end() ? byText->second.firstFactor : nullptr);
       const auto byCode = codes_.find(CodeKey(cell->factorCode));
+      scorerOfCell_.push_back(byCode != codes_.end() ? byCode->second.firstFactor : nullptr);
       listOfCell.push_back(byCode != codes_.end() ? byCode->second.holders : kNone);
       choiceOfCell.push_back(ordinal);
     }
@@ -143,6 +149,12 @@ std::span<const Factor* const> RunIndex::FactorsOfCells(const Choice& choice) co
   const auto found = std::lower_bound(cellsOf_.begin(), cellsOf_.end(), &choice, Before);
   if (found == cellsOf_.end() || found->choice != &choice) return {};  // not built: a plain run
   return std::span<const Factor* const>(factorOfCell_.data() + found->first, found->count);
+}
+
+std::span<const Factor* const> RunIndex::ScorersOfCells(const Choice& choice) const {
+  const auto found = std::lower_bound(cellsOf_.begin(), cellsOf_.end(), &choice, Before);
+  if (found == cellsOf_.end() || found->choice != &choice) return {};
+  return std::span<const Factor* const>(scorerOfCell_.data() + found->first, found->count);
 }
 
 std::span<const RunIndex::Holder> RunIndex::HoldersOf(const Factor& factor) const {
@@ -620,14 +632,16 @@ class CandidateSums {
   // Whether the choice, with cell `at` changed to `changed`, is not
   // eliminated and scores at least `target`: what scoreChoice would say.
   bool Lifts(std::size_t at, const DataCell& changed, float target) const {
-    const Factor* factor = factors_[at];  // never missing: only cells of a factor are tried
-    const CellContribution c = cellContribution(*factor, changed);
+    // A cell no factor scores by its whole code adds nothing, changed or not.
+    const Factor* factor = factors_[at];
+    const CellContribution c = factor != nullptr ? cellContribution(*factor, changed)
+                                                 : CellContribution{};
     const int eliminating = eliminating_ - (eliminates_[at] ? 1 : 0) + (c.eliminates ? 1 : 0);
     if (eliminating > 0) return false;
     const long double product = static_cast<long double>(c.weight) * c.highPart;
     if (FallsShort(at, product, target)) return false;
     // Close enough to tell only by the sums themselves.
-    float sum = addWeighted(before_[at], c.weight, c.highPart);
+    float sum = factor != nullptr ? addWeighted(before_[at], c.weight, c.highPart) : before_[at];
     for (std::size_t k = at + 1; k < factors_.size(); ++k) {
       if (factors_[k] != nullptr)
         sum = static_cast<float>(static_cast<long double>(sum) + product_[k]);
@@ -685,7 +699,7 @@ void analyseSensitivity() {
        candidate = candidate->next) {
     const std::span<const Factor* const> factors = run.index.FactorsOfCells(*candidate->choice);
     std::optional<CandidateSums> sums;
-    if (!run.plain) sums.emplace(*candidate->choice, factors, total);
+    if (!run.plain) sums.emplace(*candidate->choice, run.index.ScorersOfCells(*candidate->choice), total);
     std::size_t at = 0;
     for (DataCell* cell = candidate->choice->cells; cell != nullptr; cell = cell->next, ++at) {
       advanceProgress();

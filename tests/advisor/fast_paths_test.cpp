@@ -3,9 +3,11 @@
 // plain run on random models: the same advice, line for line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "advisor/advisor_fixture.h"
@@ -98,6 +100,29 @@ TEST(AdvisorFastPaths, SameAdviceAsThePlainRun) {
     ASSERT_EQ(fast, plain);
   }
   ResetOpenModel("NEW");
+}
+
+// A cell whose code has a NUL inside names its factor by the text before the
+// NUL when a trial picks what to change, yet is scored only by a factor with
+// all three bytes: the trial's rescoring must leave such a cell out, as the
+// score list did.
+TEST(AdvisorFastPaths, CellScoredOnlyByItsWholeCode) {
+  using namespace std::string_view_literals;
+  test::OpenModelBuilder model;
+  model.Limited("a", "Speed", FactorType::HV, 5, 0, 100);
+  model.Limited("b", "Room", FactorType::HV, 5, 0, 100);
+  Choice& leader = model.AddChoice("  a", "Leader");
+  model.Value(leader, "a", 50);
+  model.Value(leader, "b", 50);
+  Choice& runnerUp = model.AddChoice("  b", "Runner");
+  model.Value(runnerUp, "a\0x"sv, 90);  // scored by no factor: the runner-up has 20
+  model.Value(runnerUp, "b", 40);
+  const std::vector<std::string> plain = Advice(&writeAdvicePlainly);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(),
+                       "Score analysis indicates that a first Choice ranking change will occur "
+                       "if you:"),
+            0);
+  EXPECT_EQ(Advice(&writeAdvice), plain);
 }
 
 // A large runner-up just below the leader: the bound cannot rule the trials
