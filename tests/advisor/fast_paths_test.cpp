@@ -125,6 +125,26 @@ TEST(AdvisorFastPaths, CellScoredOnlyByItsWholeCode) {
   EXPECT_EQ(Advice(&writeAdvice), plain);
 }
 
+// Importances that add up to 0 (scores are then the sums themselves) and a
+// negative one: the truncating stores lift a negative sum toward zero, so the
+// runner-up reaches the leader's score with a 10% rise although the exact sum
+// stays below it. The bound must leave room for that.
+TEST(AdvisorFastPaths, StoresLiftingANegativeSumToTheTarget) {
+  test::OpenModelBuilder model;
+  model.Limited("a", "Cost", FactorType::HV, -1, 0, 100);
+  model.Limited("b", "Gain", FactorType::HV, 1, 0, 100);
+  Choice& leader = model.AddChoice("  a", "Leader");
+  model.Value(leader, "a", 0x1.8cd04ap+5f);
+  model.Value(leader, "b", 0x1.1da81p+5f);
+  Choice& runnerUp = model.AddChoice("  b", "Runner");
+  model.Value(runnerUp, "a", 0x1.7a71d2p+5f);
+  model.Value(runnerUp, "b", 0x1.e5fa2cp+4f);
+  const std::vector<std::string> plain = Advice(&writeAdvicePlainly);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(plain.back(), " - Increase Gain by 10% for Runner");
+  EXPECT_EQ(Advice(&writeAdvice), plain);
+}
+
 // A large runner-up just below the leader: the bound cannot rule the trials
 // out, so they are settled on the exact sums.
 TEST(AdvisorFastPaths, NearTiesOnLongChoices) {

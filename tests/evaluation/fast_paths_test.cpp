@@ -2,6 +2,7 @@
 // random lists and generated models: the same result, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -15,9 +16,12 @@ namespace {
 
 // A score list of `n` entries whose scores come from a small pool, so that
 // ties (and -0 beside +0) are common; `odd` adds infinities and NaN.
+// `byHighOnly` lines the entries up by high score alone, low scores in any
+// order: in order by the first key yet not by the second.
 class ListPair {
  public:
-  ListPair(std::mt19937& random, std::size_t n, bool odd) : choices_(n), fast_(n), plain_(n) {
+  ListPair(std::mt19937& random, std::size_t n, bool odd, bool byHighOnly = false)
+      : choices_(n), fast_(n), plain_(n) {
     std::vector<float> pool = {0.0f, -0.0f, 12.5f, 50.0f, 50.0f, 99.75f, 100.0f, -3.25f, 7.0f};
     if (odd) pool.insert(pool.end(), {INFINITY, -INFINITY, NAN});
     const std::size_t used = 2 + random() % pool.size();
@@ -28,6 +32,16 @@ class ListPair {
       e.lowScore = pool[random() % std::min(used, pool.size())];
       e.eliminated = random() % 3 == 0;
       e.next = i + 1 < n ? &fast_[i + 1] : nullptr;
+    }
+    if (byHighOnly) {
+      std::vector<ScoreEntry> lined(fast_);
+      std::stable_sort(lined.begin(), lined.end(), [](const ScoreEntry& a, const ScoreEntry& b) {
+        return a.highScore > b.highScore;
+      });
+      for (std::size_t i = 0; i < n; ++i) {
+        lined[i].next = fast_[i].next;
+        fast_[i] = lined[i];
+      }
     }
     for (std::size_t i = 0; i < n; ++i) {
       plain_[i] = fast_[i];
@@ -61,7 +75,7 @@ TEST(FastPaths, SortLeavesTheExchangeSortsOrderTiesIncluded) {
     const std::size_t n = std::size_t{1} + random() % (round < 250 ? 120 : 1500);
     const bool odd = round % 5 == 0;
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " entries");
-    ListPair lists(random, n, odd);
+    ListPair lists(random, n, odd, !odd && round % 5 == 1);
     // Each mode on what the previous one left, as the screens and the advisor do.
     for (SortMode mode : {SortMode::ByHigh, SortMode::ByHigh, SortMode::ByLow, SortMode::ByAverage,
                           SortMode::ByHigh}) {
