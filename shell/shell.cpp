@@ -13,11 +13,24 @@ namespace {
 
 constexpr std::string_view kMenuFileName = "PNL.men";
 
+// The extended keys the menu bar takes as commands besides the Alt keys. Each
+// is matched as an extended key, so no typed character stands for one.
+struct BarKey {
+  std::uint8_t scanCode;
+  std::uint8_t command;
+};
+constexpr BarKey kBarKeys[] = {
+    {key::kF1, 'H'}, {key::kF3, key::kEsc}, {key::kF5, '?'},   {key::kF7, 'A'},
+    {key::kF9, 'C'}, {key::kF10, 'D'},      {key::kHome, 'G'}, {key::kUp, 'H'},
+};
+
 // A key from the menu bar as the command it names: the menu item it stands
-// for, and besides F1 as Help and F3 as Esc.
+// for, or the command of one of the bar's extended keys.
 std::uint8_t CommandOfKey(std::uint8_t code, bool extended) {
-  if (extended && code == key::kF1) return 'H';
-  if (extended && code == key::kF3) return key::kEsc;
+  if (extended) {
+    for (const BarKey& barKey : kBarKeys)
+      if (barKey.scanCode == code) return barKey.command;
+  }
   return MenuItemOfKey(code, extended);
 }
 
@@ -66,8 +79,11 @@ ScreenState EvaluateMenu() {
 
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool saving = SavingSwitch();
-  std::uint8_t item =
-      RunPullDownItem(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
+  const std::uint8_t code =
+      RunPullDown(saving ? menu_entries::kSavingFilePullDown : menu_entries::kFilePullDown);
+  const bool extended = Input().extended;
+  // End is the item O here, as the extended key it is.
+  const std::uint8_t item = extended && code == key::kEnd ? 'O' : MenuItemOfKey(code, extended);
   if (item == 'N') {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();

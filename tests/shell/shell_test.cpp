@@ -227,14 +227,12 @@ TEST_F(ShellTest, EscOnTheBarReopensTheFilePullDown) {
   EXPECT_EQ(shell.state, ScreenState::FileMenu);
 }
 
-// A scan code is only an extended key and a character only a character:
-// F10, F9, Up, Home and F5 on the bar are not D, C, H, G and "?"; a typed
-// "!" (33, Alt+F's code), "-" (Alt+X), Space (Alt+D) and ";" (F1) are no
-// commands either. The letters and the Alt keys go on working.
+// A scan code is only an extended key and a character only a character: a
+// typed "!" (33, Alt+F's code), "-" (Alt+X), Space (Alt+D), ";" (F1's code),
+// "D" (F10's) and "G" (Home's) run nothing. The letters, the Alt keys and
+// the extended keys the bar names go on working.
 TEST_F(ShellTest, KeysThatShareACodeWithACommandRunNothing) {
   Start();
-  for (std::uint8_t scanCode : {key::kF10, key::kF9, key::kUp, key::kHome, key::kF5, key::kEnd})
-    console->Key(scanCode, true);
   console->Text("!- ;\"\x12");
   console->Key(46, true);  // Alt+C: the Choices screen
   console->Text("h");      // help
@@ -244,17 +242,37 @@ TEST_F(ShellTest, KeysThatShareACodeWithACommandRunNothing) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+// The bar's extended keys: F5 the about box, F7 the Factors pull-down (then
+// L: the list), F9 the choices, F10 the Data pull-down (then C), Home the
+// goal screen, Up and F1 help.
+TEST_F(ShellTest, TheBarsExtendedKeysRunTheirCommands) {
+  Start();
+  console->Key(key::kF5, true);
+  console->Key(key::kF7, true).Text("l");
+  console->Key(key::kF9, true);
+  console->Key(key::kF10, true).Text("c");
+  console->Key(key::kHome, true);
+  console->Key(key::kUp, true);
+  console->Key(key::kF1, true);
+  fakes.results = {{"factors", {27}}, {"choices", {27}}, {"data by choices", {27}}, {"goal", {27}}};
+  Run();
+  EXPECT_EQ(fakes.Runs(),
+            (Calls{"about", "factors", "choices", "data by choices", "goal", "help 0", "help 0"}));
+  EXPECT_TRUE(console->ScriptDone());
+}
+
 // In the File pull-down "1" (49, Alt+N's code) is not New, which would drop
 // the model unasked; Space is not Delete, "-" not Exit, "0" not the notice
-// of Backup, End not Open. Alt+N is New as N is.
+// of Backup, "O" typed as Ctrl+O (15) nothing. Alt+N is New as N is; End
+// is Open.
 TEST_F(ShellTest, FilePullDownTakesOnlyItsLettersAndAltKeys) {
   Start();
-  for (const char* stray : {"1", " ", "-", "0", "\x12"}) console->Text("f").Text(stray);
-  console->Text("f").Key(key::kEnd, true);
+  for (const char* stray : {"1", " ", "-", "0", "\x12", "\x0F"}) console->Text("f").Text(stray);
   console->Text("f").Key(49, true);  // Alt+N
-  fakes.results = {{"new", {27}}};
+  console->Text("f").Key(key::kEnd, true);
+  fakes.results = {{"new", {27}}, {"goal", {27}}};
   Run();
-  EXPECT_EQ(fakes.Runs(), (Calls{"new"}));
+  EXPECT_EQ(fakes.Runs(), (Calls{"new", "load", "goal"}));
   EXPECT_TRUE(console->ScriptDone());
 }
 

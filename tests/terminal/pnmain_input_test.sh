@@ -63,7 +63,7 @@ assert_contains "$title"
 
 # A typed character is no Alt key: "1" in the File pull-down is not New
 # (which would drop the model unasked), Space not Delete; on the bar "-" is
-# not the quit box and F10 not the Data pull-down. The letters still work.
+# not the quit box. The letters still work.
 for stray in 1 Space; do
   send_key f
   wait_for "Start a new, empty decision model"
@@ -71,12 +71,10 @@ for stray in 1 Space; do
   wait_gone "Start a new, empty decision model"
 done
 send_key -- -
-send_key F10
 sleep 0.3
 assert_contains "$title"
 assert_not_contains "CAR      : Choosing a family car"
 assert_not_contains "Quit Pondera Y/N?"
-assert_not_contains "by Factors"
 send_key g
 wait_for "Type the model's title"
 send_key Escape
