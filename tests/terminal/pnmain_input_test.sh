@@ -70,11 +70,14 @@ for stray in 1 Space; do
   send_key "$stray"
   wait_gone "Start a new, empty decision model"
 done
+# "-" is no command: the loop stays in the File state and opens its pull-down.
 send_key -- -
-sleep 0.3
+wait_for "Start a new, empty decision model"
 assert_contains "$title"
 assert_not_contains "CAR      : Choosing a family car"
 assert_not_contains "Quit Pondera Y/N?"
+send_key Escape
+wait_gone "Start a new, empty decision model"
 send_key g
 wait_for "Type the model's title"
 send_key Escape
