@@ -490,6 +490,9 @@ void TerminalConsole::ShowTooSmall() {
 }
 
 void TerminalConsole::Present() {
+  // A resume or resize while the program works without reading keys must not
+  // wait for the next read: this frame would build on a screen that is gone.
+  HandleSignalsReported();
   if (terminalColumns_ < kScreenColumns || terminalRows_ < kScreenRows) {
     ShowTooSmall();
     return;

@@ -4,6 +4,7 @@
 //
 //   Tab     runs the list box (Enter chooses, Esc leaves)
 //   F2      edits the name field
+//   Ctrl+W  works for some seconds, presenting a count without reading keys
 //   Ctrl+Q  ends the demo
 //
 // An optional argument names a file to write the process id into.
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/terminal_console.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
@@ -23,6 +25,7 @@ namespace pn {
 namespace {
 
 constexpr std::uint8_t kCtrlQ = 17;
+constexpr std::uint8_t kCtrlW = 23;
 
 int keysRead = 0;
 
@@ -87,6 +90,16 @@ void EditName(Text<21>& name) {
   WriteLine(23, kWhite, kBlue, "Name: " + typed + " (ended by " + std::to_string(code) + ")");
 }
 
+// Like a long run of the program: frames presented while no key is waited for.
+void Work() {
+  for (int step = 1; step <= 500; ++step) {
+    WriteLine(22, kWhite, kBlue, "Working " + std::to_string(step));
+    ActiveConsole().Present();
+    ::usleep(20000);
+  }
+  WriteLine(22, kWhite, kBlue, "Work done");
+}
+
 int RunDemo() {
   StartToolkit();
   DetectMouse();
@@ -113,6 +126,7 @@ int RunDemo() {
     if (!extended && code == kCtrlQ) break;
     if (!extended && code == key::kTab) RunChoices(box);
     if (extended && code == key::kF2) EditName(name);
+    if (!extended && code == kCtrlW) Work();
   }
   FreeList(box.rows);
   StopToolkit();

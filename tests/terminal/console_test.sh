@@ -232,6 +232,19 @@ assert_row 25 "#1 key 59 ext 1"
 expect_key 60 1 F2
 send_key Escape
 wait_for "(ended by 27)"
+# Suspended in the middle of work that presents frames without waiting for a
+# key: on resuming the whole screen is drawn again at once, not only once the
+# work is done.
+expect_key 23 0 C-w
+wait_for "Working"
+send_key C-z
+wait_for "Stopped"
+send_text "fg"
+send_key Enter
+wait_for "Console demo" 4
+assert_contains "Working"
+assert_row 4 "║ ┌──────────────────────────┬─┐"
+wait_for "Work done" 20
 send_key C-q
 wait_for "console demo ended"
 say_modes ended
