@@ -108,8 +108,9 @@ std::string modelFile;
 std::vector<std::uint8_t> unchangedImage;
 
 // What a change is measured on: the open model's blocks with every text cut at
-// its trailing blanks (entry fields pad what they edit) and without the working
-// ranges an evaluation leaves in unlimited factors.
+// its trailing blanks (entry fields pad what they edit), without the working
+// ranges an evaluation leaves in unlimited factors, and with the factors in
+// code order (the factor list sorts them by importance whenever it opens).
 std::vector<std::uint8_t> ComparableImage() {
   std::vector<std::uint8_t> image;
   auto add = [&image]<std::size_t N, class Record>(
@@ -133,12 +134,15 @@ std::vector<std::uint8_t> ComparableImage() {
     add(copy, &EncodeGoalLine);
   }
   endOfList();
+  std::vector<std::array<std::uint8_t, file_layout::kFactor>> factors;
   for (const Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next) {
     Factor copy = *factor;
     plain(copy.name);
     if (copy.limited == 0) copy.maxLimit = copy.minLimit = 0.0f;
-    add(copy, &EncodeFactor);
+    EncodeFactor(copy, factors.emplace_back());
   }
+  std::sort(factors.begin(), factors.end());  // the code leads each block
+  for (const auto& block : factors) image.insert(image.end(), block.begin(), block.end());
   endOfList();
   ChoiceSet choices = OpenChoices();
   plain(choices.name);
@@ -213,7 +217,20 @@ bool AskForModelName(Text<9>& name) {
 }
 
 // Writes the open model to `file` under its base name; says so when it fails.
+// The model's texts without the blanks entry fields pad them with, so that a
+// saved file holds what was typed.
+void CutPaddingBlanks() {
+  auto cut = []<std::size_t N>(Text<N>& text) { SetField(text, TrimTrailingBlanks(text.view())); };
+  cut(OpenModel().title);
+  for (GoalLine* line = OpenModel().goalLines; line != nullptr; line = line->next) cut(line->text);
+  for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next)
+    cut(factor->name);
+  for (Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next)
+    cut(choice->name);
+}
+
 bool SaveTo(const std::string& file, std::string_view baseName) {
+  CutPaddingBlanks();
   const std::string padded = PaddedBaseName(baseName);
   Text<9> oldName = OpenModel().name;
   Text<9> oldSetName = OpenChoices().name;

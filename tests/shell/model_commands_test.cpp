@@ -255,6 +255,17 @@ TEST_F(ModelCommandsTest, SaveWritesTheFileTheModelCameFromAndTracksChanges) {
   prepareScores();  // the working ranges of an evaluation are no change
   freeScoreList();
   EXPECT_FALSE(ModelChanged());
+  // Nor is the order the factor list sorts the factors into.
+  Factor* first = OpenModel().factors;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->next, nullptr);
+  OpenModel().factors = first->next;
+  first->next = first->next->next;
+  OpenModel().factors->next = first;
+  EXPECT_FALSE(ModelChanged());
+  OpenModel().factors->importance += 1;
+  EXPECT_TRUE(ModelChanged());
+  OpenModel().factors->importance -= 1;
 
   SetField(OpenModel().title, "Choosing a car, revised");
   EXPECT_TRUE(ModelChanged());
@@ -338,6 +349,11 @@ TEST_F(ModelCommandsTest, TheBlanksAFieldPadsATextWithAreNoChange) {
   PadRight(OpenModel().title, 50);
   PadRight(OpenModel().goalLines->text, 60);
   EXPECT_FALSE(ModelChanged());
+  // Saved, the texts are what was typed.
+  ASSERT_TRUE(SaveModel());
+  EXPECT_EQ(OpenModel().title.view(), "Choosing a family car");
+  EXPECT_EQ(drive.ReadFile("DATA/CAR.PNM"),
+            ModelFile("CAR     ", "Choosing a family car", "Room for four"));
   OpenModel().goalLines->text.chars[0] = 'r';
   EXPECT_TRUE(ModelChanged());
 }

@@ -28,6 +28,7 @@ send_key n
 wait_gone "are not saved!"
 wait_for "Start a new, empty decision model"
 send_key Down
+wait_for "Open a stored model from the data directory"
 send_key Down
 wait_for "Save the model to the file it came from"
 send_key a
@@ -35,6 +36,8 @@ wait_for "Save the model as"
 type_text "MYCAR"
 send_key Enter
 wait_gone "Save the model as"
+# The box closes before the file is written.
+for _ in $(seq 100); do [ -f "$PN_RUN_COPY/DATA/MYCAR.PNM" ] && break; sleep 0.05; done
 [ -f "$PN_RUN_COPY/DATA/MYCAR.PNM" ] || fail "MYCAR.PNM was not saved"
 cmp -s "$PN_RUN_COPY/DATA/MYCAR.PNM" "$PN_RUN_COPY/DATA/CAR.PNM" && fail "the saved file has no change"
 
