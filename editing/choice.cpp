@@ -111,7 +111,7 @@ std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, co
   AppendChoice(choice);
   if (AddReferenceRow(box.rows, choice)) {
     box.values = box.rows;
-    SetCursorRow(box, box.newRowIndex);  // the key that ended it acts on the new choice
+    if (code != key::kEnter) ActOnNewRow(box, code);  // Enter: the list box starts the next one
   }
   return code;
 }

@@ -232,12 +232,6 @@ void UseAccent() { SetColors(AccentColors().foreground, AccentColors().backgroun
 // name column each time the screen starts; the details dialog leaves it alone.
 bool cursorInName = true;
 
-// The keys the list box acts on itself: its cursor movement and F4 (append).
-bool IsListBoxKey(std::uint8_t code) {
-  return code == key::kUp || code == key::kDown || code == key::kPgUp || code == key::kPgDn ||
-         code == key::kF4;
-}
-
 float ClampImportance(float importance) { return std::clamp(importance, 0.0f, 100.0f); }
 
 void DrawFactorRow(const Factor& factor, int row) {
@@ -437,9 +431,7 @@ class FactorList {
     // row: + and - set its importance, Tab goes to the importance column,
     // Up and the other keys of the list box act from it (the append would
     // end the run with them, and the screen has no use for them).
-    box_.cursor = CountRows(box_.rows) - 1 - std::max(box_.top, 0);
-    if (Input().mouseClick) return code;
-    if (!Input().extended || IsListBoxKey(code)) PushKey(code, Input().extended);
+    ActOnNewRow(box_, code);
     return code;
   }
 

@@ -255,6 +255,12 @@ void PageUp(ListBox& box) {
   box.cursor = 0;
 }
 
+// The extended keys RunListBox acts on itself.
+bool IsListBoxKey(std::uint8_t code) {
+  return code == key::kUp || code == key::kDown || code == key::kPgUp || code == key::kPgDn ||
+         code == key::kIns || code == key::kF4;
+}
+
 // Append mode: the last page with a free line below the last row, edited one
 // new row after the other while the edit ends with Enter.
 std::uint8_t AppendRows(ListBox& box) {
@@ -382,6 +388,13 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
   MoveCurrent(box.values, box.top + box.cursor);
   if (!GetRow(box.values, value, size) && size > 0) static_cast<std::uint8_t*>(value)[0] = 0;
   return code;
+}
+
+void ActOnNewRow(ListBox& box, std::uint8_t code) {
+  const InputState& input = Input();
+  box.cursor = box.newRowIndex;
+  if (input.mouseClick) return;
+  if (!input.extended || IsListBoxKey(code)) PushKey(code, input.extended);
 }
 
 void DrawEachRow(RowList& rows, int x1, int y1, int x2, int y2,

@@ -102,6 +102,12 @@ bool AddPair(ListBox& box, const void* display, std::uint16_t displayLength, con
 void FreeListBox(ListBox& box);
 std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size);
 
+// For an edit procedure whose new row was kept but ended on a key other than
+// Enter: the cursor goes onto the new row, so that the key acts on it, and a
+// key the box acts on itself (a character, a movement key, Ins, F4) is read
+// again by the run that follows instead of ending the append run unheeded.
+void ActOnNewRow(ListBox& box, std::uint8_t code);
+
 // The walk of a draw procedure: drawRow(rows, y) for each line y from y1 on
 // while rows last (the row to draw is current), then the lines below the last
 // row, x1 to x2, are cleared in the colours the walk started with.

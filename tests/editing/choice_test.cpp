@@ -100,6 +100,34 @@ TEST_F(ChoiceListTest, EnterMovesDownAndOnTheLastRowAppendsAChoice) {
   EXPECT_EQ(Choices(), (std::vector<std::string>{"  A CAR", "  B VAN", "  C BUS"}));
 }
 
+TEST_F(ChoiceListTest, F4AfterANewNameStartsTheNextChoice) {
+  console->Text("one")
+      .Key(key::kF4, true)
+      .Text("two")
+      .Key(key::kF4, true)
+      .Text("three")
+      .Key(key::kEnter)
+      .Key(key::kEnter)  // an empty name ends the appending
+      .Key(key::kF10, true);
+  EXPECT_EQ(Run(), screen_result::kComplete);
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"  A ONE", "  B TWO", "  C THREE"}));
+}
+
+TEST_F(ChoiceListTest, MovementKeysAfterANewNameMoveFromIt) {
+  for (std::uint8_t movement : {key::kUp, key::kPgUp}) {
+    ResetOpenModel("NEW");
+    // F6 then deletes the choice the key moved to: the first.
+    console->Text("one")
+        .Key(key::kEnter)
+        .Text("two")
+        .Key(movement, true)
+        .Key(key::kF6, true)
+        .Key(key::kEsc);
+    EXPECT_EQ(Run(), key::kEsc);
+    EXPECT_EQ(Choices(), (std::vector<std::string>{"  B TWO"})) << int{movement};
+  }
+}
+
 TEST_F(ChoiceListTest, F5AndAClickOnACodeHandTheChoiceToTheDataView) {
   AddChoice("  A", "CAR");
   AddChoice("  B", "VAN");
