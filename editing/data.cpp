@@ -52,9 +52,17 @@ std::span<const std::string_view> RatingLabels(FactorType type) {
   }
 }
 
+// A number right-aligned in `width` columns with three decimals, or with as
+// few as leave room for all its digits: a cut number would read as another.
+// "?" when not even the whole number fits.
 ValueText Fixed(float value, int width) {
+  const auto columns = static_cast<std::size_t>(width);
   ValueText text;
-  RealToText(value, 3, static_cast<std::size_t>(width), text);
+  bool fits = false;
+  for (int decimals = 3; decimals >= 0 && !fits; --decimals)
+    fits = FormatFixed(value, decimals, text) && Length(text.view()) <= columns;
+  if (!fits) Assign("?", text);
+  PadLeft(text, columns);
   return text;
 }
 

@@ -311,6 +311,29 @@ TEST_F(DataScreenTest, ShowValueWritesRatingsByTheirIntegerPart) {
   }
 }
 
+TEST_F(DataScreenTest, NumbersTooWideForTheColumnGiveUpDecimalsNotDigits) {
+  struct Case {
+    float low, high;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {21500.0f, 999999936.0f, "21500.000 -999999936"},
+      {123456.5f, 200000.0f, "123456.50 -200000.00"},
+      {36028797018963968.0f, 36028797018963968.0f, "36028797018963968.00"},  // 2^55
+      {1.5f, 2147483648.0f, "    1.500 -        ?"},  // no room for the digits
+  };
+  for (const Case& k : cases) {
+    DataCell cell;
+    cell.low = k.low;
+    cell.high = k.high;
+    SetColors(kWhite, kBlack);
+    ClearRegion(1, 20, 80, 20);
+    ShowValue(34, 20, &cell, true, FactorType::HV);
+    // Column 54, between the Value and Limits columns, stays blank.
+    EXPECT_EQ(console->TextAt(34, 20, 21), k.shown + " ") << k.low << " " << k.high;
+  }
+}
+
 TEST_F(DataScreenTest, PickersOpenAboveRowsInTheLowerPartOfTheScreen) {
   AddFactor("  a", "COMFORT", FactorType::S1Hi, 3.0f, 1.0f, 1);
   for (char letter = 'A'; letter <= 'H'; ++letter) AddChoice(std::string("  ") + letter, "X");
