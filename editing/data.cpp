@@ -99,32 +99,27 @@ ValueText RatingText(const DataCell& cell, FactorType type) {
   return JoinRange(RatingLabel(low, type, kNumberWidth), RatingLabel(high, type, kNumberWidth));
 }
 
-// A text that is no number reads as 0.
-float ReadNumber(std::string_view text) {
-  float value = 0.0f;
-  TextToReal(text, value);
-  return value;
-}
-
 // The Low and High number fields over the value column; Esc keeps what is
-// not yet entered.
+// not yet entered, and so does a click away from a text that is no number.
 void EnterNumberRange(int x, int y, DataCell& cell) {
   const bool same = cell.low == cell.high;
   char text[24] = {};  // room for any value's text, so Enter keeps it whole
-  auto field = [&](std::string_view label) {
+  auto field = [&](std::string_view label, float& end) {
     SetColors(kYellow, kBlack);
     ClearRegion(x, y, x + kDataValueWidth - 1, y);
     WriteAt(x, y, label);
     SetColors(kWhite, kBlack);
     Entry().startPosition = 0;
-    return NumberField(text, kNumberWidth, x + 11, y) != key::kEsc;
+    const NumberEntry entry = EnterNumber(text, kNumberWidth, x + 11, y);
+    if (entry.code == key::kEsc) return false;
+    if (entry.read) end = entry.value;
+    return true;
   };
   RealToText(cell.low, 3, kNumberWidth, text);
-  if (field("Low  : ")) {
-    cell.low = ReadNumber(TextOf(text));
+  if (field("Low  : ", cell.low)) {
     // A single value offers itself again as the high end, so Enter keeps it single.
     if (!same) RealToText(cell.high, 3, kNumberWidth, text);
-    if (field("High : ")) cell.high = ReadNumber(TextOf(text));
+    field("High : ", cell.high);
   }
   OrderRange(cell);
 }

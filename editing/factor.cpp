@@ -41,6 +41,9 @@ void SetLimits(Factor& factor, float maximum, float minimum) {
   factor.minLimit = minimum;
 }
 
+// A new factor's limits, and those the type cycle starts from.
+void SetNewFactorLimits(Factor& factor) { SetLimits(factor, 100.0f, 0.0f); }
+
 }  // namespace
 
 std::string_view FactorTypeCode(FactorType type) {
@@ -94,9 +97,13 @@ void ApplyTypeDefaults(Factor& factor) {
   }
 }
 
+void StartEmptyRangeAtNewLimits(Factor& factor) {
+  if (factor.limited == 0 && factor.maxLimit < factor.minLimit) SetNewFactorLimits(factor);
+}
+
 void CycleFactorType(Factor& factor) {
   factor.limited = 0;
-  SetLimits(factor, 100.0f, 0.0f);
+  SetNewFactorLimits(factor);
   factor.type = NextFactorType(factor.type);
   ApplyTypeDefaults(factor);
 }
@@ -389,10 +396,9 @@ class FactorList {
     } else {
       Text<10> number;
       if (!RealToText(factor->importance, 0, kImportanceWidth, number)) return ReadKey();
-      code = NumberField(number, kImportanceWidth, column + 30, row);
-      float typed = 0.0f;
-      TextToReal(number.view(), typed);
-      factor->importance = ClampImportance(typed);
+      const NumberEntry entry = EnterNumber(number, kImportanceWidth, column + 30, row);
+      code = entry.code;
+      if (entry.read) factor->importance = ClampImportance(entry.value);
     }
     if (code != key::kEnter) return code;
     Input().extended = true;
@@ -409,8 +415,7 @@ class FactorList {
     if (factor == nullptr) return NoNewFactor();
     factor->type = FactorType::HV;
     factor->importance = 100.0f;
-    factor->maxLimit = 100.0f;
-    factor->minLimit = 0.0f;
+    SetNewFactorLimits(*factor);
     if (!NewFactorCode(factor->code)) {
       DeleteRecord(factor);
       return NoNewFactor();

@@ -34,6 +34,11 @@ void ApplyTypeDefaults(Factor& factor);
 // The type cycle of the factor list: not limited, max 100, min 0, the next
 // type, then ApplyTypeDefaults.
 void CycleFactorType(Factor& factor);
+// An unlimited factor no choice has data for holds the evaluation's empty
+// running range (maximum -999000000, minimum 999000000): a limit typed over
+// it would leave the other one there and put every choice out of limits, so
+// the details start such a factor at a new factor's limits.
+void StartEmptyRangeAtNewLimits(Factor& factor);
 
 // The dialog edits a type as a 2-letter text out of "HV LV OV S1 S2 YN NY" and
 // a one-letter answer: "High Value Best?" for the scales, the elimination

@@ -190,6 +190,7 @@ class DetailsDialog {
   std::uint8_t Run() {
     std::uint8_t code = key::kEsc;
     for (bool open = true; open;) {
+      StartEmptyRangeAtNewLimits(*factor_);
       ShowFactor(*factor_);
       Assign(kFactorMoveKeys, Entry().exitScanCodes);
       code = RunField();
@@ -234,7 +235,10 @@ class DetailsDialog {
         Input().mouseClick = false;
       }
     } else {
-      code = NumberField(text, kValueWidth, kValueColumn, kMaximumRow + field_ - kMaximumField);
+      const NumberEntry entry =
+          EnterNumber(text, kValueWidth, kValueColumn, kMaximumRow + field_ - kMaximumField);
+      code = entry.code;
+      if (!entry.read) text = before;  // Esc or a click away from a text that is no number
     }
     Entry().uppercase = false;
     // Only what the user changed is stored: a text left alone changes nothing

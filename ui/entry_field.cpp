@@ -40,8 +40,8 @@ int EndPosition(std::string_view text, int width) {
 
 class LineEditor {
  public:
-  LineEditor(std::span<char> buffer, int width, bool anyPrintable)
-      : buffer_(buffer), width_(width), anyPrintable_(anyPrintable) {}
+  LineEditor(std::span<char> buffer, int width, bool anyPrintable, bool typingReplaces)
+      : buffer_(buffer), width_(width), anyPrintable_(anyPrintable), firstEntry_(typingReplaces) {}
 
   // Applies one key; false when the key ends the field.
   bool Apply(std::uint8_t c, bool extended) {
@@ -129,21 +129,17 @@ class LineEditor {
   std::span<char> buffer_;
   int width_;
   bool anyPrintable_;
-  bool firstEntry_ = true;
+  bool firstEntry_;
 };
 
-}  // namespace
-
-EntrySettings& Entry() { return settings; }
-
-void EntryInit() { settings = EntrySettings{}; }
-
-std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable) {
+// `typingReplaces`: a number field's first typed character replaces the text.
+std::uint8_t RunLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable,
+                     bool typingReplaces) {
   width = std::max(1, std::min(width, static_cast<int>(buffer.size())));
   int savedStart = 0, savedEnd = 0;
   GetCursorShape(savedStart, savedEnd);
   CursorOn();
-  LineEditor editor(buffer, width, anyPrintable);
+  LineEditor editor(buffer, width, anyPrintable, typingReplaces);
   editor.pos = std::clamp(settings.startPosition, 0, width);
   const PasteTarget pastesComeHere;
   std::uint8_t c = 0;
@@ -175,6 +171,16 @@ std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bo
   return c;
 }
 
+}  // namespace
+
+EntrySettings& Entry() { return settings; }
+
+void EntryInit() { settings = EntrySettings{}; }
+
+std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable) {
+  return RunLine(buffer, width, column, row, anyPrintable, true);
+}
+
 std::uint8_t TextField(std::span<char> buffer, int width, int column, int row) {
   return EditLine(buffer, width, column, row, true);
 }
@@ -183,6 +189,19 @@ std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row)
   const std::uint8_t c = EditLine(buffer, width, column, row, false);
   RemoveSpaces(buffer);
   return c;
+}
+
+NumberEntry EnterNumber(std::span<char> buffer, int width, int column, int row) {
+  NumberEntry entry;
+  for (bool first = true;; first = false) {
+    // Open again, the field goes on where the user was, and what is typed
+    // mends the text instead of replacing it.
+    entry.code = RunLine(buffer, width, column, row, false, first);
+    RemoveSpaces(buffer);
+    entry.read = TextToReal(TextOf(buffer), entry.value);
+    if (entry.read || entry.code == key::kEsc || Input().mouseClick) return entry;
+    settings.startPosition = settings.endPosition;
+  }
 }
 
 }  // namespace pn

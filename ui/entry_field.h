@@ -26,4 +26,15 @@ std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bo
 std::uint8_t TextField(std::span<char> buffer, int width, int column, int row);
 std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row);
 
+// A number field that stays open while its text reads as no number ("28,000",
+// a second point): storing the 0 such a text converts to would lose what the
+// user meant without a sign. Esc and a click end it whatever the text; `read`
+// then says whether `value` holds the text's number.
+struct NumberEntry {
+  std::uint8_t code = 0;
+  bool read = false;
+  float value = 0.0f;
+};
+NumberEntry EnterNumber(std::span<char> buffer, int width, int column, int row);
+
 }  // namespace pn

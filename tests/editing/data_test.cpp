@@ -184,6 +184,35 @@ TEST_F(DataScreenTest, EscInTheNumberFields) {
   EXPECT_EQ(Cell(*van, "  a"), "8.000000..9.000000");
 }
 
+TEST_F(DataScreenTest, ATextThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft) {
+  BuildCarModel();
+  AddCell(*van, "  a", 2.0f, 8.0f);
+  std::string field;
+  // "2,8" would be stored as 0: Enter leaves it in the Low field to be mended.
+  console->Key(key::kEnter)
+      .Text("2,8")
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { field = c.TextAt(34, 11, 20); })
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
+      .Text("8")
+      .Key(key::kEnter)
+      .Key(key::kEnter)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(field, "Low  :     2,8      ");
+  EXPECT_EQ(Cell(*car, "  a"), "28.000000..28.000000");
+  // Esc from such a text keeps the value as it was.
+  console->Key(key::kF8, true)
+      .Key(key::kEnter)
+      .Text("1,5")
+      .Key(key::kEnter)
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*van, "  a"), "2.000000..8.000000");
+}
+
 TEST_F(DataScreenTest, YAndNSetAYesNoValueOnlyOnceItHasOne) {
   BuildCarModel();
   std::string picker, dimmedName;

@@ -192,6 +192,51 @@ TEST_F(FactorDetailsTest, ZeroLimitsMakeANumberFactorUnlimitedAndAChangeLimitsIt
   EXPECT_EQ(open->maxLimit, 96.15385f);
 }
 
+TEST_F(FactorDetailsTest, ALimitThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft) {
+  Factor* factor = Limited(AddFactor("  a", "Price", 50.0f), 100.0f, 10.0f);
+  std::string field;
+  // "28,000" would be stored as 0: Enter leaves it in the field to be mended.
+  Script()
+      .Key(kEnter)
+      .Text("28,000")
+      .Key(kEnter)
+      .Then([&](const MemoryConsole& c) { field = c.TextAt(35, 20, 9); })
+      .Key(key::kLeft, true)  // Left, which goes to the previous factor, does not leave it either
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
+      .Text("000")
+      .Key(kEnter)  // on to the minimum
+      .Text("1,5")
+      .Key(kEnter)
+      .Key(kEsc)  // from a text that is no number: the minimum stays
+      .Key(kEsc);
+  FactorDetailsDialog(factor);
+  EXPECT_EQ(field, "28,000   ");
+  EXPECT_EQ(factor->maxLimit, 28000.0f);
+  EXPECT_EQ(factor->minLimit, 10.0f);
+}
+
+TEST_F(FactorDetailsTest, AFactorWithoutDataStartsItsLimitsAtThoseOfANewFactor) {
+  // What an evaluation leaves in an unlimited factor no choice has data for.
+  Factor* factor = AddFactor("  a", "Price", 50.0f);
+  factor->maxLimit = -999000000.0f;
+  factor->minLimit = 999000000.0f;
+  std::string shown;
+  Script()
+      .Key(kEnter)
+      .Then([&](const MemoryConsole& c) { shown = c.TextAt(35, 20, 9); })
+      .Text("200")
+      .Key(kEnter)
+      .Key(kEsc);
+  FactorDetailsDialog(factor);
+  EXPECT_EQ(shown, "    100.0");
+  EXPECT_EQ(factor->maxLimit, 200.0f);
+  EXPECT_EQ(factor->minLimit, 0.0f);
+  EXPECT_EQ(factor->limited, 1);
+}
+
 TEST_F(FactorDetailsTest, UpFromMaxReachesTheSkippedQuestionRowAndComesBackToMax) {
   Factor* factor = AddFactor("  a", "Price", 50.0f, FactorType::LV);
   Script().Key(kEnter).Key(key::kUp, true).Text("7").Key(kEnter).Key(kEsc);

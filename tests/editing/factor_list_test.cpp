@@ -191,6 +191,22 @@ TEST_F(FactorListTest, ImportanceColumnTakesThreeDigitsAndClampsThem) {
   EXPECT_EQ(FactorNames().size(), 2u);
 }
 
+TEST_F(FactorListTest, AnImportanceThatIsNoNumberStaysInTheColumnUntilMendedOrLeft) {
+  AddFactor("  a", "Price", 70.0f);
+  AddFactor("  b", "Speed", 70.0f);
+  Script()
+      .Key(key::kTab)
+      .Text("5,0")  // full, but no number: the field stays
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
+      .Key(key::kEnter)
+      .Text("1,")
+      .Key(kEsc);  // leaves the text, and the importance as it was
+  RunList();
+  EXPECT_EQ(Nth(0)->importance, 5.0f);
+  EXPECT_EQ(Nth(1)->importance, 70.0f);
+}
+
 TEST_F(FactorListTest, PlusAndMinusStopAtTheEndsOfTheScale) {
   struct Case {
     float importance;
