@@ -80,7 +80,8 @@ TEST_F(GoalScreenTest, GoalScreenEditsTheTitleAndEndsOnItsKeys) {
       {"COMPLETE clicked", [](MemoryConsole& c) { c.Text("My car").Click(70, 8); }, 4},
       {"menu bar clicked", [](MemoryConsole& c) { c.Text("My car").Click(20, 3); }, 3},
       {"menu bar's right end clicked", [](MemoryConsole& c) { c.Text("My car").Click(75, 3); }, 3},
-      {"Alt+F", [](MemoryConsole& c) { c.Text("My car").Key(33, true); }, 33},
+      {"Alt+F", [](MemoryConsole& c) { c.Text("My car").Key(AltScanCode('F'), true); },
+       AltScanCode('F')},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

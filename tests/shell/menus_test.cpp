@@ -183,7 +183,7 @@ TEST_F(MenusTest, LongBarTitlesStopAtTheMenuAreasEnd) {
     EXPECT_EQ(screen.Background(79, 3), kRed);  // the third title, highlighted
     EXPECT_EQ(screen.Background(80, 3), kBlue);
   });
-  console->Key(27);
+  console->Key(key::kEsc);
   RunMenuBar("1,2,3,4");
   EXPECT_TRUE(console->ScriptDone());
 }
@@ -197,13 +197,14 @@ TEST_F(MenusTest, MenuBarKeys) {
     bool extended;
   };
   const std::vector<Case> cases = {
-      {"Esc", {{27, false}}, 27, false},
-      {"Enter on the first", {{13, false}}, 'F', false},
-      {"Left wraps to the last", {{75, true}, {13, false}}, 'A', false},
-      {"Right then Down", {{77, true}, {80, true}}, 'G', false},  // a hot key is a character
+      {"Esc", {{key::kEsc, false}}, key::kEsc, false},
+      {"Enter on the first", {{key::kEnter, false}}, 'F', false},
+      {"Left wraps to the last", {{key::kLeft, true}, {key::kEnter, false}}, 'A', false},
+      // a hot key is a character
+      {"Right then Down", {{key::kRight, true}, {key::kDown, true}}, 'G', false},
       {"a letter", {{'c', false}}, 'c', false},
-      {"F10", {{68, true}}, 68, true},
-      {"Alt+C", {{46, true}}, 46, true},
+      {"F10", {{key::kF10, true}}, key::kF10, true},
+      {"Alt+C", {{AltScanCode('C'), true}}, AltScanCode('C'), true},
   };
   for (const Case& c : cases) {
     for (auto [code, extended] : c.keys) console->Key(code, extended);
@@ -217,7 +218,7 @@ TEST_F(MenusTest, MenuBarHighlightsTheCurrentTitleAndRestoresTheScreen) {
   Load(kSmallMenu);
   SetColors(kWhite, kBlue);
   ClearRegion(1, 1, 80, 25);
-  console->Key(77, true).Then([](const MemoryConsole& screen) {
+  console->Key(key::kRight, true).Then([](const MemoryConsole& screen) {
     EXPECT_EQ(screen.Background(12, 3), kRed);
     EXPECT_EQ(screen.Foreground(12, 3), kWhite);
     EXPECT_EQ(screen.Background(19, 3), kRed);  // the whole 8-wide title
@@ -225,7 +226,7 @@ TEST_F(MenusTest, MenuBarHighlightsTheCurrentTitleAndRestoresTheScreen) {
     EXPECT_EQ(screen.Background(2, 3), kLightGray);
     EXPECT_EQ(screen.TextAt(2, 2, 11), "goal things");
   });
-  console->Key(27);
+  console->Key(key::kEsc);
   RunMenuBar("1,2,3,4");
   EXPECT_EQ(console->TextAt(1, 3, 20), std::string(20, ' '));
   EXPECT_EQ(console->Background(12, 3), kBlue);
@@ -357,12 +358,14 @@ TEST_F(MenusTest, PullDownOpensUnderTheTakenTitleWithItsShadow) {
     EXPECT_EQ(screen.TextAt(2, 2, 10), "start anew");
     EXPECT_EQ(screen.TextAt(2, 3, 4), "File");  // the bar is redrawn
   });
-  console->Key(80, true).Then([](const MemoryConsole& screen) {
+  console->Key(key::kDown, true).Then([](const MemoryConsole& screen) {
     EXPECT_EQ(screen.Background(13, 5), kRed);
     EXPECT_EQ(screen.Background(13, 4), kLightGray);
     EXPECT_EQ(screen.TextAt(2, 2, 20), "open one, or another");
   });
-  console->Key(80, true).Key(80, true).Key(13);  // the last item wraps to the first
+  console->Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kEnter);  // the last item wraps to the first
   EXPECT_EQ(RunPullDown("10,11,12"), 'N');
   EXPECT_EQ(console->TextAt(12, 4, 13), std::string(13, ' '));
   EXPECT_EQ(console->TextAt(13, 7, 12), std::string(12, ' '));
@@ -378,10 +381,11 @@ TEST_F(MenusTest, PullDownKeysAndClicks) {
     std::uint8_t result;
   };
   const std::vector<Case> cases = {
-      {"Up wraps to the last", [](MemoryConsole& c) { c.Key(72, true).Key(13); }, 'D'},
-      {"Esc", [](MemoryConsole& c) { c.Key(27); }, 27},
+      {"Up wraps to the last", [](MemoryConsole& c) { c.Key(key::kUp, true).Key(key::kEnter); },
+       'D'},
+      {"Esc", [](MemoryConsole& c) { c.Key(key::kEsc); }, key::kEsc},
       {"a letter as typed", [](MemoryConsole& c) { c.Key('o'); }, 'o'},
-      {"Right leaves", [](MemoryConsole& c) { c.Key(77, true); }, 77},
+      {"Right leaves", [](MemoryConsole& c) { c.Key(key::kRight, true); }, key::kRight},
       {"click on an item", [](MemoryConsole& c) { c.Click(4, 5); }, 'O'},
       {"click on the box edge", [](MemoryConsole& c) { c.Click(13, 6); }, 'D'},
       {"click beside the box", [](MemoryConsole& c) { c.Click(14, 5); }, 0},
@@ -400,7 +404,7 @@ TEST_F(MenusTest, MonochromeHighlightIsWhiteOnBlack) {
     EXPECT_EQ(screen.Background(2, 3), kBlack);
     EXPECT_EQ(screen.Foreground(2, 3), kWhite);
   });
-  console->Key(27);
+  console->Key(key::kEsc);
   RunMenuBar("1,2");
 }
 

@@ -105,7 +105,7 @@ class ShellTest : public ::testing::Test {
   // The start-up and its first pass; `fakeScreens` false keeps the screens a
   // test has set up.
   void Start(bool fakeScreens = true) {
-    fakes.results["new"] = {27};
+    fakes.results["new"] = {screen_result::kEscape};
     if (fakeScreens) screens = fakes.Make(*console);
     ASSERT_TRUE(StartShell(shell, screens));
     RunPass(shell, screens);
@@ -151,7 +151,7 @@ TEST_F(ShellTest, MissingMenuFileEndsWithItsMessage) {
 
 TEST_F(ShellTest, StartUpShowsTheAboutBoxThenRunsNewModel) {
   ResetOpenModel("OLD");
-  fakes.results["new"] = {4};
+  fakes.results["new"] = {screen_result::kComplete};
   fakes.results["choices"] = {};
   screens = fakes.Make(*console);
   ASSERT_TRUE(StartShell(shell, screens));
@@ -173,11 +173,11 @@ TEST_F(ShellTest, EscOnTheFirstGoalScreenLeavesTheFileMenuAsTheState) {
 
 TEST_F(ShellTest, CompleteWalksThroughTheSteps) {
   Start();
-  fakes.results = {{"goal", {4}},
-                   {"choices", {4}},
-                   {"factors", {4}},
-                   {"data by factors", {4}},
-                   {"evaluate 4", {4}}};
+  fakes.results = {{"goal", {screen_result::kComplete}},
+                   {"choices", {screen_result::kComplete}},
+                   {"factors", {screen_result::kComplete}},
+                   {"data by factors", {screen_result::kComplete}},
+                   {"evaluate 4", {screen_result::kComplete}}};
   RunFrom(ScreenState::Goal, screen_result::kComplete);
   EXPECT_EQ(fakes.Runs(),
             (Calls{"choices", "factors", "data by factors", "evaluate 4", "goal", "choices"}));
@@ -199,7 +199,7 @@ TEST_F(ShellTest, CompleteFromTheOtherScreens) {
   Start();
   for (const Case& c : cases) {
     fakes.calls.clear();
-    fakes.results = {{c.screen, {4}}};
+    fakes.results = {{c.screen, {screen_result::kComplete}}};
     ResumeAt(c.from);
     EXPECT_EQ(fakes.Runs(), (Calls{c.screen, c.next})) << c.screen;
   }
@@ -207,7 +207,7 @@ TEST_F(ShellTest, CompleteFromTheOtherScreens) {
 
 TEST_F(ShellTest, EscOnTheBarRepeatsTheLastCommand) {
   Start();
-  fakes.results = {{"choices", {27, 27}}};
+  fakes.results = {{"choices", {screen_result::kEscape, screen_result::kEscape}}};
   console->Text("c").Key(key::kEsc);
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"choices", "choices"}));
@@ -234,9 +234,9 @@ TEST_F(ShellTest, EscOnTheBarReopensTheFilePullDown) {
 TEST_F(ShellTest, KeysThatShareACodeWithACommandRunNothing) {
   Start();
   console->Text("!- ;\"\x12");
-  console->Key(46, true);  // Alt+C: the Choices screen
-  console->Text("h");      // help
-  fakes.results = {{"choices", {27}}};
+  console->Key(AltScanCode('C'), true);  // the Choices screen
+  console->Text("h");                    // help
+  fakes.results = {{"choices", {screen_result::kEscape}}};
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"choices", "help 0"}));
   EXPECT_TRUE(console->ScriptDone());
@@ -254,7 +254,10 @@ TEST_F(ShellTest, TheBarsExtendedKeysRunTheirCommands) {
   console->Key(key::kHome, true);
   console->Key(key::kUp, true);
   console->Key(key::kF1, true);
-  fakes.results = {{"factors", {27}}, {"choices", {27}}, {"data by choices", {27}}, {"goal", {27}}};
+  fakes.results = {{"factors", {screen_result::kEscape}},
+                   {"choices", {screen_result::kEscape}},
+                   {"data by choices", {screen_result::kEscape}},
+                   {"goal", {screen_result::kEscape}}};
   Run();
   EXPECT_EQ(fakes.Runs(),
             (Calls{"about", "factors", "choices", "data by choices", "goal", "help 0", "help 0"}));
@@ -268,9 +271,9 @@ TEST_F(ShellTest, TheBarsExtendedKeysRunTheirCommands) {
 TEST_F(ShellTest, FilePullDownTakesOnlyItsLettersAndAltKeys) {
   Start();
   for (const char* stray : {"1", " ", "-", "0", "\x12", "\x0F"}) console->Text("f").Text(stray);
-  console->Text("f").Key(49, true);  // Alt+N
+  console->Text("f").Key(AltScanCode('N'), true);
   console->Text("f").Key(key::kEnd, true);
-  fakes.results = {{"new", {27}}, {"goal", {27}}};
+  fakes.results = {{"new", {screen_result::kEscape}}, {"goal", {screen_result::kEscape}}};
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"new", "load", "goal"}));
   EXPECT_TRUE(console->ScriptDone());
@@ -305,15 +308,15 @@ TEST_F(ShellTest, EveryCommandRunsByItsLetterAndByItsAltKey) {
   for (const bool alt : {false, true}) {
     for (const Case& c : cases) {
       fakes.calls.clear();
-      fakes.results = {{"goal", {27}},
-                       {"choices", {27}},
-                       {"factors", {27}},
-                       {"new", {27}},
-                       {"factors+details", {27}},
-                       {"data by factors", {27}},
-                       {"data by choices", {27}}};
+      fakes.results = {{"goal", {screen_result::kEscape}},
+                       {"choices", {screen_result::kEscape}},
+                       {"factors", {screen_result::kEscape}},
+                       {"new", {screen_result::kEscape}},
+                       {"factors+details", {screen_result::kEscape}},
+                       {"data by factors", {screen_result::kEscape}},
+                       {"data by choices", {screen_result::kEscape}}};
       for (const char* run : {"evaluate 4", "evaluate 10", "evaluate 11", "evaluate 13"})
-        fakes.results[run] = {27};
+        fakes.results[run] = {screen_result::kEscape};
       for (const char* k = c.keys; *k != '\0'; ++k) {
         if (alt) console->Key(AltScanCode(AsciiUpper(*k)), true);
         else console->Text(std::string(1, *k));
@@ -328,7 +331,7 @@ TEST_F(ShellTest, EveryCommandRunsByItsLetterAndByItsAltKey) {
 
 TEST_F(ShellTest, F3OnTheBarAndAQuestionMarkFromAnotherScreenRunNothing) {
   Start();
-  fakes.results = {{"choices", {'?', 27}}};
+  fakes.results = {{"choices", {screen_result::kNotAvailable, screen_result::kEscape}}};
   console->Text("c");            // "?" is the Factors screen's request only
   console->Key(key::kF3, true);  // F3 on the bar acts as Esc: no screen runs
   console->Text("c");
@@ -401,7 +404,7 @@ TEST_F(ShellTest, ClickOnTheLogoShowsTheAboutBox) {
 
 TEST_F(ShellTest, ClickOnTheBarFromAScreenTakesTheTitleUnderIt) {
   Start();
-  fakes.results = {{"goal", {screen_result::kMenuBarClick}}, {"choices", {27}}};
+  fakes.results = {{"goal", {screen_result::kMenuBarClick}}, {"choices", {screen_result::kEscape}}};
   screens.runGoal = [this] {
     PushKey(key::kMouseClick, true);
     ReadKey();
@@ -428,7 +431,9 @@ TEST_F(ShellTest, OtherDataViewOpensDataByChoicesWithoutThePullDown) {
     jump = true;
     return fakes.Next("data by choices");
   };
-  fakes.results = {{"choices", {'>'}}, {"data by choices", {'>'}}, {"data by factors", {27}}};
+  fakes.results = {{"choices", {screen_result::kOtherDataView}},
+                   {"data by choices", {screen_result::kOtherDataView}},
+                   {"data by factors", {screen_result::kEscape}}};
   console->Text("c");
   Run();
   EXPECT_EQ(fakes.Runs(),
@@ -440,7 +445,7 @@ TEST_F(ShellTest, WithViewJumpSetDataKeepsThePullDownShut) {
   Start();
   shell.viewJump = true;
   shell.state = ScreenState::DataByFactors;
-  fakes.results = {{"data by factors", {27}}};
+  fakes.results = {{"data by factors", {screen_result::kEscape}}};
   console->Text("d");
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"data by factors"}));
@@ -448,7 +453,8 @@ TEST_F(ShellTest, WithViewJumpSetDataKeepsThePullDownShut) {
 
 TEST_F(ShellTest, DataPullDownItems) {
   Start();
-  fakes.results = {{"data by factors", {27}}, {"data by choices", {27}}};
+  fakes.results = {{"data by factors", {screen_result::kEscape}},
+                   {"data by choices", {screen_result::kEscape}}};
   console->Text("d").Text("f");
   console->Text("d").Key(key::kDown, true).Key(key::kEnter);
   console->Text("d").Key(key::kEsc);
@@ -459,22 +465,25 @@ TEST_F(ShellTest, DataPullDownItems) {
 
 TEST_F(ShellTest, FactorsPullDownAndItsUnavailableItem) {
   Start();
-  fakes.results = {{"factors", {27, 27}}, {"factors+details", {'?'}}};
+  fakes.results = {{"factors", {screen_result::kEscape, screen_result::kEscape}},
+                   {"factors+details", {screen_result::kNotAvailable}}};
   console->Text("a").Text("l");
   console->Text("a").Text("d");  // details; F5 asks for the full edition
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"factors", "factors+details", "not available", "factors"}));
   fakes.calls.clear();
   console->Text("a").Text("p");
-  fakes.results = {{"factors", {27}}};
+  fakes.results = {{"factors", {screen_result::kEscape}}};
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"not available", "factors"}));
 }
 
 TEST_F(ShellTest, EvaluatePullDownRunsTheEvaluationWithTheStateNumber) {
   Start();
-  fakes.results = {
-      {"evaluate 4", {27}}, {"evaluate 10", {27}}, {"evaluate 11", {27}}, {"evaluate 13", {27}}};
+  fakes.results = {{"evaluate 4", {screen_result::kEscape}},
+                   {"evaluate 10", {screen_result::kEscape}},
+                   {"evaluate 11", {screen_result::kEscape}},
+                   {"evaluate 13", {screen_result::kEscape}}};
   for (const char* item : {"s", "f", "c", "a"}) console->Text("e").Text(item);
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"evaluate 4", "evaluate 10", "evaluate 11", "evaluate 13"}));
@@ -482,7 +491,9 @@ TEST_F(ShellTest, EvaluatePullDownRunsTheEvaluationWithTheStateNumber) {
 
 TEST_F(ShellTest, FileItems) {
   Start();
-  fakes.results = {{"new", {27}}, {"goal", {4}}, {"choices", {27}}};
+  fakes.results = {{"new", {screen_result::kEscape}},
+                   {"goal", {screen_result::kComplete}},
+                   {"choices", {screen_result::kEscape}}};
   console->Text("f").Text("n");  // New, left with Esc
   console->Text("f").Text("d");  // Delete
   console->Text("f").Text("s");  // Save belongs to the full edition
@@ -506,13 +517,13 @@ TEST_F(ShellTest, PrintItemsShowTheNotice) {
 TEST_F(ShellTest, AltKeyThatEndsAScreenOpensItsCommandOnce) {
   Start();
   screens.runGoal = [this] {
-    PushKey(46, true);  // Alt+C
+    PushKey(AltScanCode('C'), true);
     std::uint8_t key = ReadKey();
     EXPECT_FALSE(MapMenuHotKey(key));
     fakes.Next("goal");
     return key;
   };
-  fakes.results = {{"goal", {0}}, {"choices", {27}}};
+  fakes.results = {{"goal", {0}}, {"choices", {screen_result::kEscape}}};
   console->Text("g").Key(key::kEsc);
   Run();
   // Goal, then straight to the choices; Esc on the bar then repeats "C".
@@ -522,15 +533,15 @@ TEST_F(ShellTest, AltKeyThatEndsAScreenOpensItsCommandOnce) {
 
 TEST_F(ShellTest, AltKeyOnTheBarIsCarriedOutOnce) {
   Start();
-  fakes.results = {{"choices", {27}}, {"goal", {27}}};
-  console->Key(46, true).Text("g");
+  fakes.results = {{"choices", {screen_result::kEscape}}, {"goal", {screen_result::kEscape}}};
+  console->Key(AltScanCode('C'), true).Text("g");
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"choices", "goal"}));
 }
 
 TEST_F(ShellTest, ScreensShowTheirPromptsAndAbsentScreensDoNothing) {
   Start();
-  fakes.results = {{"choices", {27, 27}}};
+  fakes.results = {{"choices", {screen_result::kEscape, screen_result::kEscape}}};
   console->Text("c").Text("c");
   screens.runChoices = [this](Text<3>&, bool&) {
     fakes.prompts.push_back(console->TextAt(2, 2, 30));
@@ -547,7 +558,7 @@ TEST_F(ShellTest, ScreensShowTheirPromptsAndAbsentScreensDoNothing) {
   fakes.calls.clear();
   screens.runFactors = nullptr;
   console->Text("a").Text("l").Text("g");
-  fakes.results = {{"goal", {27}}};
+  fakes.results = {{"goal", {screen_result::kEscape}}};
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"goal"}));
   EXPECT_TRUE(console->ScriptDone());
