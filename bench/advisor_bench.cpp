@@ -4,38 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include "advisor/analysis.h"
+#include "bench/support/bench_support.h"
 #include "model/pncase.h"
 #include "platform/memory_console.h"
-#include "tools/model_writer.h"
 #include "ui/input.h"
-#include "ui/list_box.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-void Generate(const benchmark::State& state) {
-  pn::GenerateModel(pn::OpenModel(), pn::OpenChoices(), static_cast<std::size_t>(state.range(0)),
-                    static_cast<std::size_t>(state.range(1)));
-}
-
 void AdviceOnGeneratedModel(benchmark::State& state) {
-  Generate(state);
-  int rows = 0;
-  for (auto _ : state) {
-    pn::RowList advice;
-    pn::InitList(advice);
-    pn::writeAdvice(advice);
-    pn::WrapList(advice, pn::kAdviceWrapWidth);
-    rows = pn::CountRows(advice);
-    pn::FreeList(advice);
-  }
-  state.counters["advice rows"] = rows;
-  pn::ResetOpenModel("NEW");
+  pn::bench::MeasureAdvice(state, pn::bench::AdviceRows::WrappedForTheWindow);
 }
 
 void AdvisorRunOnGeneratedModel(benchmark::State& state) {
-  Generate(state);
+  pn::bench::GenerateOpenModel(state);
   pn::ScopedMemoryConsole console;
   pn::StartToolkit();
   for (auto _ : state) {

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "advisor/analysis.h"
+#include "bench/support/bench_support.h"
 #include "evaluation/compare.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
@@ -28,48 +28,18 @@
 #include "platform/terminal_render.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
-#include "tools/model_writer.h"
-#include "ui/list_box.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("pn_scale_" + std::to_string(::getpid()) + "_" + name))
-      .string();
-}
-
-// A generated model of that shape written as a model file; removed at exit.
-struct ModelFile {
-  std::string path;
-  std::size_t bytes = 0;
-  ModelFile(std::size_t choices, std::size_t factors) {
-    path = TempPath(std::to_string(choices) + "x" + std::to_string(factors) + ".PNM");
-    pn::Model model;
-    pn::ChoiceSet set;
-    pn::GenerateModel(model, set, choices, factors);
-    if (!pn::WriteModelFile(path, model, set)) std::abort();
-    pn::ResetChoiceSet(set, "");
-    pn::ResetModel(model, "");
-    bytes = std::filesystem::file_size(path);
-  }
-  ~ModelFile() { std::filesystem::remove(path); }
-};
-
-const ModelFile& LargeFile() {
-  static const ModelFile file(300, 200);
+const pn::bench::GeneratedModelFile& LargeFile() {
+  static const pn::bench::GeneratedModelFile file(300, 200);
   return file;
-}
-
-void Generate(const benchmark::State& state) {
-  pn::GenerateModel(pn::OpenModel(), pn::OpenChoices(), static_cast<std::size_t>(state.range(0)),
-                    static_cast<std::size_t>(state.range(1)));
 }
 
 // The floor for loading: open, one read(2) of the whole file, close.
 void RawRead(benchmark::State& state) {
-  const ModelFile& file = LargeFile();
+  const pn::bench::GeneratedModelFile& file = LargeFile();
   std::vector<char> buffer(file.bytes + 1);
   for (auto _ : state) {
     const int fd = ::open(file.path.c_str(), O_RDONLY);
@@ -82,7 +52,7 @@ void RawRead(benchmark::State& state) {
 
 // Each pass replaces the model the previous pass loaded, as a second Open does.
 void LoadModelFile(benchmark::State& state) {
-  const ModelFile& file = LargeFile();
+  const pn::bench::GeneratedModelFile& file = LargeFile();
   for (auto _ : state) benchmark::DoNotOptimize(pn::LoadModelFile(file.path));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
   pn::ResetOpenModel("NEW");
@@ -90,7 +60,7 @@ void LoadModelFile(benchmark::State& state) {
 
 // What the evaluation screen does on entry: score and rank.
 void Evaluation(benchmark::State& state) {
-  Generate(state);
+  pn::bench::GenerateOpenModel(state);
   for (auto _ : state) {
     benchmark::DoNotOptimize(pn::prepareScores());
     pn::sortScoreList(pn::SortMode::ByHigh);
@@ -100,17 +70,7 @@ void Evaluation(benchmark::State& state) {
 }
 
 void WriteAdvice(benchmark::State& state) {
-  Generate(state);
-  int rows = 0;
-  for (auto _ : state) {
-    pn::RowList advice;
-    pn::InitList(advice);
-    pn::writeAdvice(advice);
-    rows = pn::CountRows(advice);
-    pn::FreeList(advice);
-  }
-  state.counters["advice rows"] = rows;
-  pn::ResetOpenModel("NEW");
+  pn::bench::MeasureAdvice(state, pn::bench::AdviceRows::AsWritten);
 }
 
 // The format's extremes: 65,535 records in one section.

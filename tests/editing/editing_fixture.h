@@ -1,5 +1,5 @@
-// A screen-test fixture for the editing screens: the toolkit on an in-memory
-// console and a small open model built record by record.
+// A screen-test fixture for the editing screens: the frame fixture's screen
+// and a small open model built record by record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,28 +10,13 @@
 #include "model/pncase.h"
 #include "platform/memory.h"
 #include "platform/memory_console.h"
-#include "shell/hot_keys.h"
-#include "support/screen_toolkit.h"
-#include "ui/block_stack.h"
+#include "support/frame_fixture.h"
 #include "ui/input.h"
-#include "ui/screen.h"
 
 namespace pn::testing {
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public FrameFixture {
  protected:
-  void SetUp() override {
-    StartScreenToolkit();
-    ResetHotKeys();
-    ResetOpenModel("NEW");
-    SetColors(kWhite, kBlack);
-    ClearRegion(1, 1, 80, 25);
-  }
-  void TearDown() override {
-    ResetOpenModel("NEW");
-    FreeBlocks();
-  }
-
   // Appended at the end of the open model's lists.
   static Factor& AddFactor(std::string_view code, std::string_view name, FactorType type,
                            float maximum = 100.0f, float minimum = 0.0f, int limited = 0) {
@@ -78,8 +63,6 @@ class EditingTest : public ::testing::Test {
     return std::to_string(c.Foreground(column, row)) + "/" +
            std::to_string(c.Background(column, row));
   }
-
-  ScopedMemoryConsole console;
 };
 
 }  // namespace pn::testing

@@ -1,5 +1,5 @@
-// The factor screen tests' fixture: the editing fixture with framed panels,
-// factors made with an importance, and the screen's colours as letters.
+// The factor screen tests' fixture: the editing fixture with factors made
+// with an importance, and the screen's colours as letters.
 #pragma once
 
 #include <string>
@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "editing/editing_fixture.h"
-#include "shell/frame.h"
 
 namespace pn::testing {
 
 class FactorScreenTest : public EditingTest {
  protected:
-  void SetUp() override {
-    EditingTest::SetUp();
-    UsePanelStyle(false, false);
-  }
-
   // A factor at the tail of the open model, with the new-factor limits.
   static Factor* AddFactor(std::string_view code, std::string_view name, float importance,
                            FactorType type = FactorType::HV) {

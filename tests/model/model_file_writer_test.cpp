@@ -9,6 +9,7 @@
 
 #include "model/model_file_writer.h"
 #include "platform/dos.h"
+#include "tests/support/model_records.h"
 #include "tests/support/sample_models.h"
 #include "tests/support/temp_drive.h"
 #include "tools/model_writer.h"
@@ -17,15 +18,6 @@ namespace pn {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Records {
-  Model model;
-  ChoiceSet choices;
-  ~Records() {
-    ResetChoiceSet(choices, "");
-    ResetModel(model, "");
-  }
-};
 
 std::size_t EntriesIn(const fs::path& directory) {
   return static_cast<std::size_t>(
@@ -38,12 +30,12 @@ TEST(SaveModelFile, EverySampleSavesToTheSameBytesAndLoadsBackEqual) {
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    Records loaded;
+    testing::ModelRecords loaded;
     ASSERT_TRUE(LoadModelFile(file.string(), loaded.model, loaded.choices));
     ASSERT_TRUE(SaveModelFile("C:\\SAVED.PNM", loaded.model, loaded.choices));
     EXPECT_EQ(testing::FileBytes(drive.root() / "SAVED.PNM"), testing::FileBytes(file));
 
-    Records again;
+    testing::ModelRecords again;
     ASSERT_TRUE(LoadModelFile("C:\\SAVED.PNM", again.model, again.choices));
     std::vector<std::uint8_t> first, second;
     ASSERT_TRUE(EncodeModelFile(loaded.model, loaded.choices, first));
@@ -56,7 +48,7 @@ TEST(SaveModelFile, EverySampleSavesToTheSameBytesAndLoadsBackEqual) {
 TEST(SaveModelFile, ASaveInterruptedAtAnyWriteLeavesTheOldFileAndNoOtherFile) {
   testing::TempDrive drive;
   const fs::path sample = testing::SampleModelFile("CAR.PNM");
-  Records loaded;
+  testing::ModelRecords loaded;
   ASSERT_TRUE(LoadModelFile(sample.string(), loaded.model, loaded.choices));
   drive.WriteFile("CAR.PNM", "the old file");
 
@@ -80,7 +72,7 @@ TEST(SaveModelFile, ASaveInterruptedAtAnyWriteLeavesTheOldFileAndNoOtherFile) {
 
 TEST(SaveModelFile, AReadOnlyFileIsRefusedAndKept) {
   testing::TempDrive drive;
-  Records records;
+  testing::ModelRecords records;
   SetField(records.model.name, "LOCKED  ");
   drive.WriteFile("LOCKED.PNM", "kept");
   fs::permissions(drive.root() / "LOCKED.PNM", fs::perms::owner_read);

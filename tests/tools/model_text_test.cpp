@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "model/pncase.h"
+#include "tests/support/model_records.h"
 #include "tests/support/sample_models.h"
 #include "tools/model_text.h"
 #include "tools/model_writer.h"
@@ -24,26 +25,17 @@ std::vector<std::uint8_t> Bytes(const fs::path& file) {
   return {bytes.begin(), bytes.end()};
 }
 
-struct Records {
-  Model model;
-  ChoiceSet choices;
-  ~Records() {
-    ResetChoiceSet(choices, "");
-    ResetModel(model, "");
-  }
-};
-
 TEST(ModelText, EverySampleModelDumpsToATextThatCompilesToTheSameBytes) {
   const auto files = testing::SampleModelFiles();
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    Records loaded;
+    testing::ModelRecords loaded;
     ASSERT_TRUE(ReadModelFile(file.string(), loaded.model, loaded.choices));
     std::ostringstream text;
     EXPECT_TRUE(DumpModelText(loaded.model, loaded.choices, text).empty());
 
-    Records compiled;
+    testing::ModelRecords compiled;
     std::string name;
     ModelTextError error;
     std::istringstream in(text.str());
@@ -77,7 +69,7 @@ TEST(ModelText, AMistakeNamesItsLineAndWhatWasExpected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Records records;
+    testing::ModelRecords records;
     std::string name;
     ModelTextError error;
     std::istringstream in(c.text);
@@ -89,7 +81,7 @@ TEST(ModelText, AMistakeNamesItsLineAndWhatWasExpected) {
 
 TEST(ModelText, DumpSaysWhatTheTextCannotCarry) {
   {  // Codes out of the order the text gives them: only the comparison notices.
-    Records records;
+    testing::ModelRecords records;
     SetField(records.model.name, "ODD     ");
     SetField(records.choices.name, "ODD     ");
     ASSERT_NE(AddFactor(records.model,
@@ -102,7 +94,7 @@ TEST(ModelText, DumpSaysWhatTheTextCannotCarry) {
     EXPECT_NE(text.str().find("factor   Price | LV | 50\n"), std::string::npos) << text.str();
   }
   {  // A type the text has no name for, and so a value of no factor it holds.
-    Records records;
+    testing::ModelRecords records;
     SetField(records.model.name, "ODD     ");
     ASSERT_NE(AddFactor(records.model,
                         {.code = "  a", .name = "Ranked", .type = FactorType::R, .importance = 10}),
