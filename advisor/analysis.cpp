@@ -23,8 +23,9 @@ namespace pn {
 namespace {
 
 // What a run looks up once instead of for every cell it meets: each cell's
-// factor (as the checks find it, and as the scores are built with it), and for check 4 the first cell of each code in each choice. The
-// checks add and remove no factor, choice or cell, so it holds for the run.
+// factor (as the checks find it, and as the scores are built with it), and for check 4 the first
+// cell of each code in each choice. The checks add and remove no factor, choice or cell, so it
+// holds for the run.
 class RunIndex {
  public:
   // A choice's first cell of one code: the choice by its place in the model.
@@ -167,13 +168,9 @@ std::span<const RunIndex::Holder> RunIndex::HoldersOf(const Factor& factor) cons
 
 using AdviceText = Text<kAdviceLineCapacity>;
 
-// Names are held in 25-character fields; messages show them without the pad.
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+std::string_view nameOf(const ScoreEntry& entry) {
+  return TrimTrailingBlanks(entry.choice->name.view());
 }
-
-std::string_view nameOf(const ScoreEntry& entry) { return trimmed(entry.choice->name.view()); }
 
 // One advice line made of pieces, cut to the line capacity.
 void addAdvice(std::initializer_list<std::string_view> pieces) {
@@ -327,8 +324,8 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
     for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
       advanceProgress();
       if (cells.Of(*choice) == nullptr) {
-        addAdvice({trimmed(factor->name.view()), " for ", trimmed(choice->name.view()),
-                   " was not scored"});
+        addAdvice({TrimTrailingBlanks(factor->name.view()), " for ",
+                   TrimTrailingBlanks(choice->name.view()), " was not scored"});
         ++run.adviceCount;
         anyMissing = true;
       }
@@ -348,7 +345,8 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
       if (cell == nullptr || (cell->high == 0.0f && cell->low == 0.0f)) ++zeroCount;
     }
     if (choiceCount - zeroCount == 1) {
-      addAdvice({"Only one Choice scored better than 0 for ", trimmed(factor->name.view())});
+      addAdvice(
+          {"Only one Choice scored better than 0 for ", TrimTrailingBlanks(factor->name.view())});
       ++run.adviceCount;
       anySingle = true;
     }
@@ -410,7 +408,7 @@ void percentChangeText(const Factor& factor, int step, bool increase, std::span<
   Text<8> percent;
   IntToText(static_cast<std::int16_t>(10 * step), 2, percent);
   Assign(increase ? "Increase " : "Decrease ", line);
-  Append(line, trimmed(factor.name.view()));
+  Append(line, TrimTrailingBlanks(factor.name.view()));
   Append(line, " by ");
   Append(line, percent.view());
   Append(line, "% ");
@@ -418,7 +416,7 @@ void percentChangeText(const Factor& factor, int step, bool increase, std::span<
 
 void settingText(const Factor& factor, std::string_view how, std::span<char> line) {
   Assign("Set ", line);
-  Append(line, trimmed(factor.name.view()));
+  Append(line, TrimTrailingBlanks(factor.name.view()));
   Append(line, how);
 }
 
@@ -634,8 +632,8 @@ class CandidateSums {
   bool Lifts(std::size_t at, const DataCell& changed, float target) const {
     // A cell no factor scores by its whole code adds nothing, changed or not.
     const Factor* factor = factors_[at];
-    const CellContribution c = factor != nullptr ? cellContribution(*factor, changed)
-                                                 : CellContribution{};
+    const CellContribution c =
+        factor != nullptr ? cellContribution(*factor, changed) : CellContribution{};
     const int eliminating = eliminating_ - (eliminates_[at] ? 1 : 0) + (c.eliminates ? 1 : 0);
     if (eliminating > 0) return false;
     const long double product = static_cast<long double>(c.weight) * c.highPart;
@@ -699,7 +697,8 @@ void analyseSensitivity() {
        candidate = candidate->next) {
     const std::span<const Factor* const> factors = run.index.FactorsOfCells(*candidate->choice);
     std::optional<CandidateSums> sums;
-    if (!run.plain) sums.emplace(*candidate->choice, run.index.ScorersOfCells(*candidate->choice), total);
+    if (!run.plain)
+      sums.emplace(*candidate->choice, run.index.ScorersOfCells(*candidate->choice), total);
     std::size_t at = 0;
     for (DataCell* cell = candidate->choice->cells; cell != nullptr; cell = cell->next, ++at) {
       advanceProgress();

@@ -136,7 +136,7 @@ class GoalLineEditor {
   }
 
   Outcome OnClick(std::uint8_t code) {
-    if (code == 1) {  // a jump on the scroll bar: the page has moved
+    if (code == kScrollBarJump) {
       Input().mouseClick = false;
       return kStay;
     }

@@ -154,15 +154,16 @@ void WriteTable(std::ostream& out, const Table& table, bool markdown) {
     const auto& row = table[r];
     std::string line = markdown ? "|" : " ";
     for (std::size_t i = 0; i < row.size(); ++i) {
-      std::string cell = row[i];
+      const std::string& cell = row[i];
+      line.append(" ");
       if (markdown) {
-        for (std::size_t at = cell.find('|'); at != std::string::npos;
-             at = cell.find('|', at + 2)) {
-          cell.insert(at, "\\");
+        for (char c : cell) {
+          if (c == '|') line.push_back('\\');  // a bar inside a cell is no column break
+          line.push_back(c);
         }
-        line += " " + cell + " |";
+        line.append(" |");
       } else {
-        line += " " + cell + std::string(widths[i] - row[i].size(), ' ') + " ";
+        line.append(cell).append(widths[i] - cell.size() + 1, ' ');
       }
     }
     if (!markdown) line.erase(line.find_last_not_of(' ') + 1);
@@ -170,7 +171,8 @@ void WriteTable(std::ostream& out, const Table& table, bool markdown) {
     if (r == 0) {
       std::string rule = markdown ? "|" : " ";
       for (std::size_t width : widths) {
-        rule += markdown ? "---|" : " " + std::string(width, '-') + " ";
+        if (markdown) rule.append("---|");
+        else rule.append(" ").append(width, '-').append(" ");
       }
       if (!markdown) rule.erase(rule.find_last_not_of(' ') + 1);
       out << rule << "\n";

@@ -207,7 +207,7 @@ void HighlightCursor(ListBox& box) {
 }
 
 // A click turns into key 0 (a row click moves the cursor there), Up or Down on
-// the scroll-bar arrows, or key 1 after a jump on the scroll-bar track.
+// the scroll-bar arrows, or kScrollBarJump after a jump on its track.
 std::uint8_t TranslateClick(ListBox& box) {
   InputState& input = Input();
   input.extended = false;
@@ -226,7 +226,7 @@ std::uint8_t TranslateClick(ListBox& box) {
   box.cursor = 0;
   box.top = box.y2 - box.y1 <= 0 ? 0 : box.count * (my - box.y1) / (box.y2 - box.y1);
   if (box.top > box.count - 1) box.top = box.count - 1;
-  return 1;
+  return kScrollBarJump;
 }
 
 void MoveUp(ListBox& box) {

@@ -58,6 +58,10 @@ Record* ReferenceAt(const RowList& list, int index) {
 
 struct ListBox;
 
+// What a click on the scroll-bar track gives the key procedure: the page has
+// jumped there.
+constexpr std::uint8_t kScrollBarJump = 1;
+
 // The four procedures of a box: its extension points.
 using DrawProc = std::function<void(RowList& rows, int x1, int y1, int x2, int y2)>;
 using KeyProc = std::function<std::uint8_t(ListBox& box, int column, int row)>;

@@ -234,10 +234,11 @@ bool TextToReal(std::string_view text, float& value) {
     ++i;
     bool negativeExponent = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-    // Beyond this every value has overflowed or vanished anyway.
-    constexpr long kExponentLimit = 100000;
+    // Beyond this every value has overflowed or vanished anyway, however far
+    // the text's own digits (at most n of them) have moved the point.
+    const long exponentLimit = 100000 + static_cast<long>(std::min<std::size_t>(n, 1UL << 40));
     for (; i < n && IsDigit(text[i]); ++i)
-      exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentLimit);
+      exponent = std::min(exponent * 10 + (text[i] - '0'), exponentLimit);
     if (negativeExponent) exponent = -exponent;
   }
   if (i != n) return false;

@@ -229,7 +229,7 @@ TEST_F(ShellTest, EscOnTheBarReopensTheFilePullDown) {
 
 // A scan code is only an extended key and a character only a character: a
 // typed "!" (33, Alt+F's code), "-" (Alt+X), Space (Alt+D), ";" (F1's code),
-// "D" (F10's) and "G" (Home's) run nothing. The letters, the Alt keys and
+// a double quote (Alt+G) and Ctrl+R (Alt+E) run nothing. The letters, the Alt keys and
 // the extended keys the bar names go on working.
 TEST_F(ShellTest, KeysThatShareACodeWithACommandRunNothing) {
   Start();

@@ -206,6 +206,9 @@ TEST(Numbers, TextToRealOfManyDigits) {
       {"1" + std::string(400, '0') + "E-400", 1.0f},
       {"0." + std::string(400, '0') + "25E401", 2.5f},
       {std::string(30, '9') + ".999E-29", 9.99999905f},  // just below 10
+      // More digits than the exponent's own limit moves the point by.
+      {"1" + std::string(150000, '0') + "E-150000", 1.0f},
+      {"0." + std::string(150000, '0') + "1E150001", 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 12));
