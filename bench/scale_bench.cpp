@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,19 @@ void LoadModelFile(benchmark::State& state) {
 // What the evaluation screen does on entry: score and rank.
 void Evaluation(benchmark::State& state) {
   pn::bench::GenerateOpenModel(state);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pn::prepareScores());
+    pn::sortScoreList(pn::SortMode::ByHigh);
+  }
+  pn::freeScoreList();
+  pn::ResetOpenModel("NEW");
+}
+
+// A damaged file: one value's high end NaN, which ranks neither above nor
+// below any other score.
+void EvaluationWithANanValue(benchmark::State& state) {
+  pn::bench::GenerateOpenModel(state);
+  pn::OpenChoices().choices->cells->high = NAN;
   for (auto _ : state) {
     benchmark::DoNotOptimize(pn::prepareScores());
     pn::sortScoreList(pn::SortMode::ByHigh);
@@ -336,6 +350,10 @@ BENCHMARK(RawRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadModelFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Evaluation)
     ->Args({300, 200})
+    ->Args({65535, 1})
+    ->ArgNames({"choices", "factors"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EvaluationWithANanValue)
     ->Args({65535, 1})
     ->ArgNames({"choices", "factors"})
     ->Unit(benchmark::kMillisecond);

@@ -360,8 +360,11 @@ void sortScoreList(ScoreEntry* head, SortMode mode) {
     bool ordered = true;
     for (ScoreEntry* entry = head; entry != nullptr; entry = entry->next) {
       const RankKey key = KeyOf(*entry, mode);
-      // NaN ranks neither above nor below anything: no order to reason about.
-      if (std::isnan(key.first) || std::isnan(key.second)) return exchangeSortScoreList(head, mode);
+      // An entry whose first key is NaN ranks neither above nor below any
+      // other, so the walk never moves it and sorts the rest around it. A NaN
+      // second key leaves equal first keys without an order to reason about.
+      if (std::isnan(key.first)) continue;
+      if (std::isnan(key.second)) return exchangeSortScoreList(head, mode);
       if (!keys.empty() && key > keys.back()) ordered = false;
       entries.push_back(entry);
       keys.push_back(key);

@@ -58,6 +58,8 @@ for shape in 65535:1 1:65535 2:32767 255:257 30:2000; do
 done
 extreme=$(ms Evaluation/choices:65535/factors:1)
 row "evaluation of 65535 x 1" "$(printf '%.2f ms' "$extreme")" "<= 1000 ms" "$(le "$extreme" 1000)"
+damaged=$(ms EvaluationWithANanValue/choices:65535/factors:1)
+row "  with one NaN value (a damaged file)" "$(printf '%.2f ms' "$damaged")" "<= 1000 ms" "$(le "$damaged" 1000)"
 overall=$(counter TerminalBytes ratio)
 worst=$(counter TerminalBytes worst_key_ratio)
 row "terminal bytes over a scripted session, against the minimum" "$(printf '%.3fx' "$overall")" "<= 1.1x" "$(le "$overall" 1.1)"

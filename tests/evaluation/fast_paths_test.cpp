@@ -17,10 +17,12 @@ namespace {
 // A score list of `n` entries whose scores come from a small pool, so that
 // ties (and -0 beside +0) are common; `odd` adds infinities and NaN.
 // `byHighOnly` lines the entries up by high score alone, low scores in any
-// order: in order by the first key yet not by the second.
+// order: in order by the first key yet not by the second. `nanHighs` puts
+// NaN among the high scores only.
 class ListPair {
  public:
-  ListPair(std::mt19937& random, std::size_t n, bool odd, bool byHighOnly = false)
+  ListPair(std::mt19937& random, std::size_t n, bool odd, bool byHighOnly = false,
+           bool nanHighs = false)
       : choices_(n), fast_(n), plain_(n) {
     std::vector<float> pool = {0.0f, -0.0f, 12.5f, 50.0f, 50.0f, 99.75f, 100.0f, -3.25f, 7.0f};
     if (odd) pool.insert(pool.end(), {INFINITY, -INFINITY, NAN});
@@ -30,6 +32,7 @@ class ListPair {
       e.choice = &choices_[i];
       e.highScore = pool[random() % std::min(used, pool.size())];
       e.lowScore = pool[random() % std::min(used, pool.size())];
+      if (nanHighs && random() % 4 == 0) e.highScore = NAN;
       e.eliminated = random() % 3 == 0;
       e.next = i + 1 < n ? &fast_[i + 1] : nullptr;
     }
@@ -79,6 +82,22 @@ TEST(FastPaths, SortLeavesTheExchangeSortsOrderTiesIncluded) {
     // Each mode on what the previous one left, as the screens and the advisor do.
     for (SortMode mode : {SortMode::ByHigh, SortMode::ByHigh, SortMode::ByLow, SortMode::ByAverage,
                           SortMode::ByHigh}) {
+      lists.Sort(mode);
+      lists.ExpectSame();
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// A NaN high score is the first key by high and by average: the entry stays
+// where it stands and the others are sorted around it.
+TEST(FastPaths, EntriesWithANanFirstKeyStayPutAndTheRestSortAsTheWalkSortsThem) {
+  std::mt19937 random(15);
+  for (int round = 0; round < 100; ++round) {
+    const std::size_t n = std::size_t{33} + random() % 400;
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " entries");
+    ListPair lists(random, n, false, false, true);
+    for (SortMode mode : {SortMode::ByHigh, SortMode::ByAverage, SortMode::ByLow}) {
       lists.Sort(mode);
       lists.ExpectSame();
       if (testing::Test::HasFatalFailure()) return;
