@@ -326,6 +326,10 @@ std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJ
       // The character becomes the first one typed into the Low field.
       if (IsNumberType(selected->factor->type)) PushKey(code, false);
       EditSelected(box, *selected, true);
+    } else if ((code == '-' || code == '+') && IsNumberType(selected->factor->type)) {
+      // A sign starts a number as a digit does: dropped, -5 would become 5.
+      PushKey(code, false);
+      EditSelected(box, *selected, true);
     }
   }
   FreeDataRows(rows);

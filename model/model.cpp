@@ -175,7 +175,8 @@ bool IsModelNameCharacter(char c) {
          std::string_view("_-$#&!@").find(c) != std::string_view::npos;
 }
 
-// The name box: the model's base name, typed in capitals. FALSE on Esc.
+// The name box: the model's base name, typed in capitals, offered as `name`
+// holds it. FALSE on Esc.
 bool AskForModelName(Text<9>& name) {
   SaveScreen();
   DrawDropShadow(21, 12, 61, 16);
@@ -188,10 +189,10 @@ bool AskForModelName(Text<9>& name) {
   EntrySettings& entry = Entry();
   const EntrySettings saved = entry;
   entry.uppercase = true;
-  entry.startPosition = 0;
+  entry.startPosition = static_cast<int>(name.view().size());
   Assign("", entry.exitScanCodes);
   Assign("\r\x1B", entry.exitCharacters);
-  Text<9> typed;
+  Text<9> typed = name;
   PadRight(typed, 8);
   bool chosen = false;
   for (;;) {
@@ -210,6 +211,7 @@ bool AskForModelName(Text<9>& name) {
     ActiveConsole().Tone();
     SetColors(kWhite, kRed);
     WriteAt(21, 12, "      1 to 8 letters or digits       ");
+    entry.startPosition = entry.endPosition;  // the user goes on mending it
   }
   entry = saved;
   RestoreScreen();
@@ -253,7 +255,11 @@ bool SaveModelAs() {
   RememberPlace();
   GoToDataDirectory();
   bool saved = false;
-  Text<9> name;
+  Text<9> name;  // the name of the file the model came from, to keep or change
+  if (!modelFile.empty()) {
+    const std::string_view file = modelFile;
+    SetField(name, BaseName(file.substr(file.find_last_of('\\') + 1)));
+  }
   if (AskForModelName(name)) {
     const std::string fileName = std::string(name.view()) + ".PNM";
     dos::DirectorySearch search;

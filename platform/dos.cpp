@@ -444,7 +444,9 @@ ReplacementFile::ReplacementFile(std::string_view target) {
       return;
     }
   }
-  std::string hidden = (resolved->host.parent_path() / ".pn-write-XXXXXX").string();
+  // A link (Resolve keeps it inside its drive) is kept: what it names is replaced.
+  const fs::path replaced = resolved->exists ? Normalised(resolved->host) : resolved->host;
+  std::string hidden = (replaced.parent_path() / ".pn-write-XXXXXX").string();
   const int descriptor = ::mkostemp(hidden.data(), O_CLOEXEC);
   if (descriptor < 0) {
     Fail(FromErrno(errno));
@@ -452,7 +454,7 @@ ReplacementFile::ReplacementFile(std::string_view target) {
   }
   // The file keeps the target's permissions, or gets those a created file would.
   struct stat info {};
-  if (resolved->exists && ::stat(resolved->host.c_str(), &info) == 0) {
+  if (resolved->exists && ::stat(replaced.c_str(), &info) == 0) {
     ::fchmod(descriptor, info.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
@@ -462,7 +464,7 @@ ReplacementFile::ReplacementFile(std::string_view target) {
   Raw().descriptors[*slot] = descriptor;
   handle_ = *slot + kFirstHandle;
   hidden_ = hidden;
-  target_ = resolved->host;
+  target_ = replaced;
   Succeed();
 }
 

@@ -77,6 +77,20 @@ ScreenState EvaluateMenu() {
   return ScreenState::Idle;
 }
 
+// The message box's answer: only a typed Y confirms (a click inside the box
+// reports "Y" too).
+bool Confirmed(std::uint8_t answer) {
+  return (answer == 'Y' || answer == 'y') && !Input().mouseClick;
+}
+
+// With saving on, a command that puts another model in place of the open one
+// asks first when the open one has changes not yet saved.
+bool MayReplaceOpenModel(const ShellScreens& screens, std::string_view question) {
+  if (!SavingSwitch() || !screens.modelChanged || !screens.messageBox) return true;
+  if (!screens.modelChanged()) return true;
+  return Confirmed(screens.messageBox("The model has changes that", "are not saved!", question));
+}
+
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool saving = SavingSwitch();
   const std::uint8_t code =
@@ -84,6 +98,9 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool extended = Input().extended;
   // End is the item O here, as the extended key it is.
   const std::uint8_t item = extended && code == key::kEnd ? 'O' : MenuItemOfKey(code, extended);
+  if ((item == 'N' || item == 'O') &&
+      !MayReplaceOpenModel(screens, item == 'N' ? "Start a new model Y/N?" : "Open another Y/N?"))
+    return;
   if (item == 'N') {
     ShowPrompt(prompt::kNew);
     if (screens.newModel) shell.screenResult = screens.newModel();
@@ -283,8 +300,7 @@ void AskToQuit(ShellState& shell, const ShellScreens& screens) {
     answer = screens.messageBox("Your work will be lost unless", "you save before quitting!",
                                 "Quit Pondera Y/N?");
   }
-  // The box reports a click inside it as "Y"; only a typed Y confirms.
-  if ((answer == 'Y' || answer == 'y') && !Input().mouseClick) {
+  if (Confirmed(answer)) {
     shell.quitRequested = true;
     shell.state = ScreenState::Idle;
   }

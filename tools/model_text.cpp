@@ -328,6 +328,20 @@ std::string FirstDifference(const std::vector<std::uint8_t>& file,
   return "the length of the file";
 }
 
+// TRUE when any byte below 32 (but a line end, where `keepLineEnds`) or 127
+// was replaced.
+bool WriteControlsAsQuestionMarks(std::string& text, bool keepLineEnds) {
+  bool replaced = false;
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && !(keepLineEnds && c == '\n')) || byte == 0x7F) {
+      c = '?';
+      replaced = true;
+    }
+  }
+  return replaced;
+}
+
 void WriteText(const Model& model, const ChoiceSet& choices, std::ostream& out,
                std::vector<std::string>& notes) {
   out << "model    " << Trimmed(model.name.view()) << "\n";
@@ -436,15 +450,21 @@ bool CompileModelText(std::istream& text, Model& model, ChoiceSet& choices, std:
 std::vector<std::string> DumpModelText(const Model& model, const ChoiceSet& choices,
                                        std::ostream& out) {
   std::vector<std::string> notes;
-  std::ostringstream text;
-  WriteText(model, choices, text, notes);
+  std::ostringstream written;
+  WriteText(model, choices, written, notes);
+  // Control bytes from a file (an ESC among them) never reach the terminal
+  // the text is read on; the comparison below reports the difference.
+  std::string text = written.str();
+  if (WriteControlsAsQuestionMarks(text, true))
+    notes.push_back("control characters in its texts are written as ?");
+  for (std::string& note : notes) WriteControlsAsQuestionMarks(note, false);
 
   // What the text compiles to, compared with the file it came from.
   Model compiled;
   ChoiceSet compiledChoices;
   std::string name;
   ModelTextError error;
-  std::istringstream back(text.str());
+  std::istringstream back(text);
   std::vector<std::uint8_t> original, rebuilt;
   if (!CompileModelText(back, compiled, compiledChoices, name, error)) {
     notes.push_back("the text does not compile back (line " + std::to_string(error.line) + ": " +
@@ -462,7 +482,7 @@ std::vector<std::string> DumpModelText(const Model& model, const ChoiceSet& choi
   }
   ResetChoiceSet(compiledChoices, "");
   ResetModel(compiled, "");
-  out << text.str();
+  out << text;
   return notes;
 }
 

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 
-#include <unistd.h>
-
+#include "model/model_file_writer.h"
 #include "platform/memory.h"
 
 namespace pn {
@@ -92,23 +92,10 @@ bool WriteModelFile(const std::string& path, const Model& model, const ChoiceSet
 }
 
 bool ReplaceModelFile(const std::string& path, const Model& model, const ChoiceSet& choices) {
-  std::vector<std::uint8_t> image;
-  if (!EncodeModelFile(model, choices, image)) return false;
-  std::string temporary = path + ".XXXXXX";
-  const int handle = ::mkstemp(temporary.data());
-  if (handle < 0) return false;
-  std::size_t written = 0;
-  while (written < image.size()) {
-    const ssize_t n = ::write(handle, image.data() + written, image.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const bool complete = written == image.size() && ::fsync(handle) == 0;
-  if (::close(handle) != 0 || !complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  // As the program saves: the file keeps its permissions, a link stays a link.
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return !error && SaveModelFile(absolute.string(), model, choices);
 }
 
 namespace {

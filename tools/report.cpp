@@ -8,6 +8,7 @@
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
 #include "model/pncase.h"
+#include "platform/cp437.h"
 #include "tools/model_text.h"
 #include "ui/list_box.h"
 #include "ui/strings.h"
@@ -17,9 +18,22 @@ namespace {
 
 constexpr int kHighestImportance = 100;
 
-std::string Trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
+// A model's text as the program shows it, in UTF-8: each byte its code page
+// 437 glyph, so a control byte from a file shows as its picture and never
+// acts on the terminal the report is read on.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (const char c : text) shown += Cp437Utf8(static_cast<std::uint8_t>(c));
+  return shown;
+}
+
+std::string Trimmed(std::string_view text) { return Shown(TrimTrailingBlanks(text)); }
+
+// The columns a shown text takes: one per glyph.
+std::size_t Columns(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 // Scores as the screens show them: one decimal, rounded to nearest.
@@ -74,7 +88,7 @@ std::string ValueText(const Factor& factor, const DataCell& cell) {
 std::string CodeText(const Code& code) {
   const std::string_view text = code.view();
   const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string{} : std::string(text.substr(first));
+  return first == std::string_view::npos ? std::string{} : Shown(text.substr(first));
 }
 
 std::string ChoiceName(const Choice* choice) {
@@ -111,7 +125,8 @@ Record Gather() {
   InitList(advice);
   writeAdviceAsShown(advice);
   for (Row* row = advice.head; row != nullptr; row = row->next) {
-    record.advice.emplace_back(TextOf({reinterpret_cast<const char*>(row->data), row->length}));
+    record.advice.emplace_back(
+        Shown(TextOf({reinterpret_cast<const char*>(row->data), row->length})));
   }
   FreeList(advice);
 
@@ -148,7 +163,7 @@ void WriteTable(std::ostream& out, const Table& table, bool markdown) {
   if (table.empty()) return;
   std::vector<std::size_t> widths(table.front().size(), 0);
   for (const auto& row : table) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Columns(row[i]));
   }
   for (std::size_t r = 0; r < table.size(); ++r) {
     const auto& row = table[r];
@@ -163,7 +178,7 @@ void WriteTable(std::ostream& out, const Table& table, bool markdown) {
         }
         line.append(" |");
       } else {
-        line.append(cell).append(widths[i] - cell.size() + 1, ' ');
+        line.append(cell).append(widths[i] - Columns(cell) + 1, ' ');
       }
     }
     if (!markdown) line.erase(line.find_last_not_of(' ') + 1);
@@ -254,7 +269,7 @@ void WriteReadable(const Record& record, std::ostream& out, bool markdown) {
 
   heading("Mission and goal");
   for (const GoalLine* line = record.model->goalLines; line != nullptr; line = line->next) {
-    out << (markdown ? "> " : "  ") << line->text.view() << "\n";
+    out << (markdown ? "> " : "  ") << Shown(line->text.view()) << "\n";
   }
   heading("Factors");
   WriteTable(out, FactorTable(record), markdown);
@@ -310,12 +325,7 @@ std::string Quoted(std::string_view text) {
       quoted += "\\u00";
       quoted += kHex[byte >> 4];
       quoted += kHex[byte & 15];
-    } else if (byte >= 0x80) {
-      // Texts are single bytes of the program's character set; keep them as
-      // the Latin-1 characters of the same numbers so the output stays UTF-8.
-      quoted += static_cast<char>(0xC0 | (byte >> 6));
-      quoted += static_cast<char>(0x80 | (byte & 0x3F));
-    } else {
+    } else {  // the model's texts come shown, already UTF-8
       quoted += c;
     }
   }
@@ -329,12 +339,12 @@ void WriteJson(const Record& record, std::ostream& out) {
   out << "{\n  \"model\": " << Quoted(Trimmed(model.name.view())) << ",\n";
   out << "  \"title\": " << Quoted(Trimmed(model.title.view())) << ",\n  \"goal\": [";
   for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next) {
-    out << (line == model.goalLines ? "" : ", ") << Quoted(line->text.view());
+    out << (line == model.goalLines ? "" : ", ") << Quoted(Shown(line->text.view()));
   }
   out << "],\n  \"factors\": [";
   for (const Factor* f = model.factors; f != nullptr; f = f->next) {
     const char* type = FactorTypeName(f->type);
-    out << (f == model.factors ? "\n" : ",\n") << "    {\"code\": " << Quoted(f->code.view())
+    out << (f == model.factors ? "\n" : ",\n") << "    {\"code\": " << Quoted(Shown(f->code.view()))
         << ", \"name\": " << Quoted(Trimmed(f->name.view()))
         << ", \"importance\": " << Number(f->importance)
         << ", \"type\": " << (type ? Quoted(type) : "null")
@@ -345,13 +355,13 @@ void WriteJson(const Record& record, std::ostream& out) {
   out << "\n  ],\n  \"choices\": [";
   for (const Choice* c = record.choices->choices; c != nullptr; c = c->next) {
     out << (c == record.choices->choices ? "\n" : ",\n")
-        << "    {\"code\": " << Quoted(c->code.view())
+        << "    {\"code\": " << Quoted(Shown(c->code.view()))
         << ", \"name\": " << Quoted(Trimmed(c->name.view())) << ", \"values\": {";
     bool first = true;
     for (const Factor* f = model.factors; f != nullptr; f = f->next) {
       const DataCell* cell = FindCell(*c, f->code);
       if (cell == nullptr) continue;
-      out << (first ? "" : ", ") << Quoted(f->code.view())
+      out << (first ? "" : ", ") << Quoted(Shown(f->code.view()))
           << ": {\"text\": " << Quoted(ValueText(*f, *cell)) << ", \"low\": " << Number(cell->low)
           << ", \"high\": " << Number(cell->high) << "}";
       first = false;
@@ -381,7 +391,7 @@ void WriteJson(const Record& record, std::ostream& out) {
       if (cell == nullptr) continue;
       float high = 0.0f, low = 0.0f;
       cellPoints(f, *cell, record.total, high, low);
-      out << (first ? "" : ", ") << Quoted(f->code.view()) << ": {\"high\": " << Number(high)
+      out << (first ? "" : ", ") << Quoted(Shown(f->code.view())) << ": {\"high\": " << Number(high)
           << ", \"low\": " << Number(low) << "}";
       first = false;
     }
@@ -396,7 +406,8 @@ void WriteJson(const Record& record, std::ostream& out) {
   out << "\n  ],\n  \"weightSensitivity\": [";
   for (std::size_t i = 0; i < record.sensitivity.size(); ++i) {
     const WeightSensitivity& item = record.sensitivity[i];
-    out << (i == 0 ? "\n" : ",\n") << "    {\"factor\": " << Quoted(item.factor->code.view());
+    out << (i == 0 ? "\n" : ",\n")
+        << "    {\"factor\": " << Quoted(Shown(item.factor->code.view()));
     out << ", \"raisedTo\": " << (item.raisedTo ? std::to_string(*item.raisedTo) : "null");
     if (item.raisedTo) out << ", \"leaderRaised\": " << Quoted(ChoiceName(item.leaderRaised));
     out << ", \"loweredTo\": " << (item.loweredTo ? std::to_string(*item.loweredTo) : "null");

@@ -161,6 +161,11 @@ TEST_F(DataScreenTest, ATypedDigitOpensTheLowFieldWithIt) {
   RunByChoices();
   EXPECT_EQ(field, "Low  :     7        ");
   EXPECT_EQ(Cell(*car, "  a"), "7.000000..7.000000");
+
+  // A sign opens it too, so a negative number keeps its sign.
+  console->Key(key::kF8, true).Text("-12").Key(key::kEnter).Key(key::kEnter).Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*van, "  a"), "-12.000000..-12.000000");
 }
 
 TEST_F(DataScreenTest, EscInTheNumberFields) {

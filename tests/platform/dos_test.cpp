@@ -317,6 +317,20 @@ TEST_F(DosTest, NeitherLinksOutOfTheDriveNorNonRegularFilesOpen) {
   fs::remove_all(outside);
 }
 
+TEST_F(DosTest, AReplacementThroughALinkReplacesWhatTheLinkNamesAndKeepsTheLink) {
+  drive.WriteFile("models/REAL.PNM", "old");
+  fs::create_symlink("models/REAL.PNM", drive.root() / "LINK.PNM");
+  {
+    ReplacementFile file("C:\\LINK.PNM");
+    ASSERT_TRUE(file.IsOpen());
+    const std::string text = "new";
+    ASSERT_TRUE(WriteBlock(file.Handle(), std::as_bytes(std::span(text))));
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_TRUE(fs::is_symlink(drive.root() / "LINK.PNM"));
+  EXPECT_EQ(drive.ReadFile("models/REAL.PNM"), "new");
+}
+
 TEST(DosDefaults, WorkingDirectoryBecomesTheCurrentPlace) {
   TempDrive c('C');
   c.WriteFile("pn/data/x", "");

@@ -291,16 +291,23 @@ TEST_F(ModelCommandsTest, SaveAsAsksForANameAndBeforeReplacingAFile) {
   console
       ->Then(
           [&](const MemoryConsole& c) { box = c.TextAt(21, 12, 39) + "|" + c.TextAt(21, 13, 39); })
+      .Key(key::kBackspace)  // the name of the file it came from is offered
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
       .Text("mine")
       .Key(key::kEnter);
   ASSERT_TRUE(SaveModelAs());
-  EXPECT_EQ(box, "           Save the model as           |                       .PNM            ");
+  EXPECT_EQ(box, "           Save the model as           |               CAR     .PNM            ");
   EXPECT_EQ(drive.ReadFile("DATA/MINE.PNM").size(), ModelFile("MINE", "", "").size());
   EXPECT_EQ(OpenModel().name.view(), "MINE    ");
 
   // An existing name: "n" keeps the file, "y" replaces it; Esc saves nothing.
   const std::string holiday = drive.ReadFile("DATA/holiday.pnm");
   std::string question;
+  const auto eraseMine = [&] {
+    for (int i = 0; i < 4; ++i) console->Key(key::kBackspace);
+  };
+  eraseMine();
   console->Text("holiday")
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) { question = Trimmed(c.TextAt(21, 13, 39)); })
@@ -308,6 +315,7 @@ TEST_F(ModelCommandsTest, SaveAsAsksForANameAndBeforeReplacingAFile) {
   EXPECT_FALSE(SaveModelAs());
   EXPECT_EQ(question, "        Replace HOLIDAY (Y/N)?");
   EXPECT_EQ(drive.ReadFile("DATA/holiday.pnm"), holiday);
+  eraseMine();
   console->Text("holiday").Key(key::kEnter).Text("y");
   EXPECT_TRUE(SaveModelAs());
   EXPECT_NE(drive.ReadFile("DATA/holiday.pnm"), holiday);
@@ -315,6 +323,12 @@ TEST_F(ModelCommandsTest, SaveAsAsksForANameAndBeforeReplacingAFile) {
   console->Key(key::kEsc);
   EXPECT_FALSE(SaveModelAs());
   EXPECT_EQ(Here(), "C:\\PROG");
+
+  // A refused name is mended where the cursor was ("." fills the field, which
+  // ends it; so does the "2").
+  console->Text(".").Key(key::kBackspace).Text("2");
+  EXPECT_TRUE(SaveModelAs());
+  EXPECT_EQ(Trimmed(OpenModel().name.view()), "HOLIDAY2");
 }
 
 TEST_F(ModelCommandsTest, ANameOfOtherCharactersIsRefusedAndAFailedSaveSaysSo) {

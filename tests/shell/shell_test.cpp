@@ -380,6 +380,27 @@ TEST_F(ShellTest, WithSavingOnFileSaveAndSaveAsRunAndQuitSaysWhetherTheModelIsSa
   EXPECT_EQ(fakes.Runs(), (Calls{"save", "save as", "box: are not saved!", "box: "}));
 }
 
+TEST_F(ShellTest, WithSavingOnNewAndOpenAskBeforeDroppingUnsavedChanges) {
+  AddSwitch("/S");
+  bool changed = true;
+  screens = fakes.Make(*console);
+  screens.modelChanged = [&changed] { return changed; };
+  Start(false);
+  fakes.results["new"] = {screen_result::kEscape};
+  fakes.results["goal"] = {screen_result::kEscape};
+  console->Text("f").Text("n").Text("n");  // kept: nothing runs
+  console->Text("f").Text("o").Text("n");
+  console->Text("f").Text("o").Text("y");  // dropped: the picker runs
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"box: are not saved!", "box: are not saved!",
+                                 "box: are not saved!", "load", "goal"}));
+  fakes.calls.clear();
+  changed = false;  // nothing to lose: no question
+  console->Text("f").Text("n");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"new"}));
+}
+
 TEST_F(ShellTest, WithoutSavingSaveAndSaveAsShowTheNotice) {
   Start();
   console->Text("f").Text("s").Text("f").Text("a");

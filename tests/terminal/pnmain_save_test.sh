@@ -33,6 +33,8 @@ send_key Down
 wait_for "Save the model to the file it came from"
 send_key a
 wait_for "Save the model as"
+wait_for "CAR     .PNM"  # the name of the file it came from is offered
+for _ in 1 2 3; do send_key BSpace; done
 type_text "MYCAR"
 send_key Enter
 wait_gone "Save the model as"

@@ -93,6 +93,24 @@ TEST(ModelText, DumpSaysWhatTheTextCannotCarry) {
     EXPECT_EQ(notes[0], "compiled again, the text gives a different file from factor 1 on");
     EXPECT_NE(text.str().find("factor   Price | LV | 50\n"), std::string::npos) << text.str();
   }
+  {  // Control bytes (an ESC that would act on the terminal) are written as ?.
+    testing::ModelRecords records;
+    SetField(records.model.name, "ODD     ");
+    SetField(records.choices.name, "ODD     ");
+    SetField(records.model.title, "a\x1B[2Jb");
+    ASSERT_NE(
+        AddFactor(records.model,
+                  {.code = "  a", .name = "Pr\x07ice", .type = FactorType::LV, .importance = 50}),
+        nullptr);
+    std::ostringstream text;
+    const auto notes = DumpModelText(records.model, records.choices, text);
+    EXPECT_EQ(text.str().find('\x1B'), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("title    a?[2Jb\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("factor   Pr?ice | LV"), std::string::npos) << text.str();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "control characters in its texts are written as ?");
+    EXPECT_NE(notes[1].find("different file"), std::string::npos) << notes[1];
+  }
   {  // A type the text has no name for, and so a value of no factor it holds.
     testing::ModelRecords records;
     SetField(records.model.name, "ODD     ");

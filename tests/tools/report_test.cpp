@@ -109,6 +109,28 @@ TEST(Report, EliminationsNameTheirFactorAndTheBreakdownUsesTheScoreScale) {
       << text;
 }
 
+// Texts are shown as the program shows them: each byte its glyph, so a file's
+// control bytes never reach the terminal and the tables line up by glyphs.
+TEST(Report, TextsShowTheirGlyphsAndControlBytesNeverPassThrough) {
+  OpenModelBuilder model;
+  SetField(OpenModel().title, "Caf\x82 \x1B[31mred");
+  model.Limited("  a", "Pr\x82is", FactorType::HV, 50, 0, 10);
+  Choice& one = model.AddChoice("  A", "\x01NE");
+  model.Value(one, "  a", 5);
+  for (ReportFormat format : {ReportFormat::Text, ReportFormat::Markdown, ReportFormat::Json}) {
+    const std::string report = Report(format);
+    EXPECT_EQ(report.find('\x1B'), std::string::npos) << report;
+    EXPECT_EQ(report.find('\x01'), std::string::npos) << report;
+    EXPECT_NE(report.find("Caf\u00e9 \u2190[31mred"), std::string::npos) << report;
+    EXPECT_NE(report.find("\u263aNE"), std::string::npos) << report;
+  }
+  // "Pr\u00e9is" takes 5 columns: the data table's column after it lines up.
+  const std::string text = Report(ReportFormat::Text);
+  EXPECT_NE(text.find("  Choice  Pr\u00e9is\n  ------  -----\n  \u263aNE     5\n"),
+            std::string::npos)
+      << text;
+}
+
 // A leads on a, B on b; raising b's importance (or lowering a's) to 50 and 40
 // gives B the lead (a tie leaves the list as it was built, B first).
 TEST(WeightSensitivity, FindsTheNearestImportanceOnEitherSideThatChangesTheLeader) {
