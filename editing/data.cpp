@@ -101,7 +101,8 @@ ValueText RatingText(const DataCell& cell, FactorType type) {
 
 // The Low and High number fields over the value column; Esc keeps what is
 // not yet entered, and so does a click away from a text that is no number.
-void EnterNumberRange(int x, int y, DataCell& cell) {
+// FALSE when Esc left the Low field: nothing was entered.
+bool EnterNumberRange(int x, int y, DataCell& cell) {
   const bool same = cell.low == cell.high;
   char text[24] = {};  // room for any value's text, so Enter keeps it whole
   auto field = [&](std::string_view label, float& end) {
@@ -116,12 +117,14 @@ void EnterNumberRange(int x, int y, DataCell& cell) {
     return true;
   };
   RealToText(cell.low, 3, kNumberWidth, text);
-  if (field("Low  : ", cell.low)) {
+  const bool entered = field("Low  : ", cell.low);
+  if (entered) {
     // A single value offers itself again as the high end, so Enter keeps it single.
     if (!same) RealToText(cell.high, 3, kNumberWidth, text);
     field("High : ", cell.high);
   }
   OrderRange(cell);
+  return entered;
 }
 
 // One picker window over the labels; the chosen line's index, or -1.
@@ -149,7 +152,9 @@ int PickRating(int x, int y, std::string_view title, RowList& labels, int start)
   return line - box.y1;
 }
 
-void ChooseRating(int x, int y, DataCell& cell, FactorType type) {
+// FALSE when no rating was chosen.
+bool ChooseRating(int x, int y, DataCell& cell, FactorType type) {
+  bool chosen = false;
   SaveScreen();
   RowList labels;
   InitList(labels);
@@ -157,8 +162,9 @@ void ChooseRating(int x, int y, DataCell& cell, FactorType type) {
     if (!AddTextRow(labels, label)) break;
   if (labels.head != nullptr) {
     if (IsYesNoType(type)) {
-      const int chosen = PickRating(x, y, "Yes/No", labels, RatingNumber(cell.low));
-      if (chosen >= 0) cell.low = cell.high = static_cast<float>(chosen);
+      const int answer = PickRating(x, y, "Yes/No", labels, RatingNumber(cell.low));
+      if (answer >= 0) cell.low = cell.high = static_cast<float>(answer);
+      chosen = answer >= 0;
     } else {
       const int low = PickRating(x, y, "Low", labels, RatingNumber(cell.low));
       if (low >= 0) {
@@ -167,10 +173,12 @@ void ChooseRating(int x, int y, DataCell& cell, FactorType type) {
       }
       const int high = PickRating(x + 11, y, "High", labels, RatingNumber(cell.high));
       if (high >= 0) cell.high = static_cast<float>(high);
+      chosen = low >= 0 || high >= 0;
     }
   }
   FreeList(labels);
   RestoreScreen();
+  return chosen;
 }
 
 // A rating outside the scale (an n/a, or a number kept from a numeric type)
@@ -413,7 +421,8 @@ void ShowValue(int x, int y, const DataCell* cell, bool limited, FactorType type
 
 bool EditDataValue(int x, int y, DataRow& row) {
   Factor& factor = *row.factor;
-  if (row.cell == nullptr) {
+  const bool created = row.cell == nullptr;
+  if (created) {
     DataCell* cell = NewRecord<DataCell>();
     if (cell == nullptr) return false;
     cell->factorCode = factor.code;
@@ -424,10 +433,21 @@ bool EditDataValue(int x, int y, DataRow& row) {
   }
   DataCell& cell = *row.cell;
   if (IsRating(factor.type)) MoveIntoLimits(cell, factor);
+  bool entered = false;
   if (IsNumberType(factor.type)) {
-    EnterNumberRange(x, y, cell);
+    entered = EnterNumberRange(x, y, cell);
   } else if (IsRating(factor.type)) {
-    ChooseRating(x, y < kPickerBelowUntilRow ? y + 1 : y - 8, cell, factor.type);
+    entered = ChooseRating(x, y < kPickerBelowUntilRow ? y + 1 : y - 8, cell, factor.type);
+  }
+  if (created && !entered) {
+    // Left without a value, the new cell goes again: a 0 (or a rating) nobody
+    // entered would stand for data and could eliminate the choice.
+    row.choice->cells = cell.next;
+    DeleteRecord(&cell);
+    row.cell = nullptr;
+    SetColors(kWhite, Background());
+    ShowValue(x, y, nullptr, true, factor.type);
+    return true;
   }
   OrderRange(cell);
   SetColors(kWhite, Background());

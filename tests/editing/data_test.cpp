@@ -218,6 +218,18 @@ TEST_F(DataScreenTest, ATextThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft) {
   EXPECT_EQ(Cell(*van, "  a"), "2.000000..8.000000");
 }
 
+TEST_F(DataScreenTest, ANewValueLeftWithEscIsNoValue) {
+  BuildCarModel();
+  // Price (a number), then Comfort (a rating): Enter and Esc on each.
+  console->Key(key::kEnter).Key(key::kEsc);
+  console->Key(key::kEnter).Key(key::kEsc).Key(key::kEsc);
+  console->Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*car, "  a"), "none");
+  EXPECT_EQ(Cell(*car, "  b"), "none");
+  EXPECT_EQ(car->cells, nullptr);
+}
+
 TEST_F(DataScreenTest, YAndNSetAYesNoValueOnlyOnceItHasOne) {
   BuildCarModel();
   std::string picker, dimmedName;
