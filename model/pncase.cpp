@@ -416,26 +416,35 @@ bool ReadBlock(ByteSource& source, std::uint8_t (&block)[N]) {
   return source.Read(block, N) == N;
 }
 
-// Reads up to `count` blocks of a section, handing each complete one to `take`;
-// up to 128 KB of blocks are asked for at once (a large file takes a few
-// system calls, not one per 16 KB). False when the file ended inside the
-// section: nothing after it can be whole.
-template <std::size_t N, class Take>
-bool ReadSection(ByteSource& source, std::uint16_t count, Take take) {
+// Reads up to `count` blocks of a section, handing each run of complete ones
+// to `takeRun` (their bytes and their number); up to 128 KB of blocks are
+// asked for at once (a large file takes a few system calls, not one per
+// 16 KB). False when the file ended inside the section: nothing after it can
+// be whole.
+template <std::size_t N, class TakeRun>
+bool ReadSectionRuns(ByteSource& source, std::uint16_t count, TakeRun takeRun) {
   constexpr std::size_t kBlocksPerRead = 131072 / N;
   std::uint8_t blocks[kBlocksPerRead * N];
   while (count != 0) {
     const std::size_t asked = std::min<std::size_t>(count, kBlocksPerRead);
     const std::size_t whole = source.Read(blocks, asked * N) / N;
-    for (std::size_t i = 0; i < whole; ++i)
-      take(std::span<const std::uint8_t, N>(blocks + i * N, N));
+    takeRun(static_cast<const std::uint8_t*>(blocks), whole);
     count = static_cast<std::uint16_t>(count - whole);
     if (whole < asked) return false;
   }
   return true;
 }
 
-// A data value's block straight into a new record with three wide stores
+// The same, handing each complete block to `take`.
+template <std::size_t N, class Take>
+bool ReadSection(ByteSource& source, std::uint16_t count, Take take) {
+  return ReadSectionRuns<N>(source, count, [&](const std::uint8_t* blocks, std::size_t whole) {
+    for (std::size_t i = 0; i < whole; ++i)
+      take(std::span<const std::uint8_t, N>(blocks + i * N, N));
+  });
+}
+
+// A data value's block straight into its record with three wide stores
 // (the codes, the two reals, the empty link) instead of one store per field:
 // on a large file that is most of the load. The same bytes DecodeDataCell
 // gives, the two padding bytes zero.
@@ -443,10 +452,8 @@ static_assert(std::endian::native == std::endian::little);
 static_assert(offsetof(DataCell, choiceCode) == 3 && offsetof(DataCell, high) == 8 &&
               offsetof(DataCell, low) == 12 && offsetof(DataCell, next) == 16 &&
               sizeof(DataCell) == 24);
-DataCell* NewCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> block,
-                           DataCell* reused) {
-  DataCell* cell = reused != nullptr ? reused : NewRecord<DataCell>();
-  if (cell == nullptr) return nullptr;
+void WriteCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> block,
+                        DataCell* cell) {
   // Whole-word loads only: bytes gathered on the stack and read back wide
   // would stall the store-to-load forwarding.
   std::uint32_t codesLow;
@@ -461,7 +468,6 @@ DataCell* NewCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell>
   std::memcpy(bytes, &codes, 8);
   std::memcpy(bytes + 8, &reals, 8);
   std::memcpy(bytes + 16, &noLink, 8);
-  return cell;
 }
 
 // Appends node at the tail; `tail` is the link to fill next.
@@ -515,8 +521,7 @@ class FileSource final : public ByteSource {
   std::uint8_t buffer_[4096];
 };
 
-// Where each data value goes: the first choice carrying its choice code. Cells
-// mostly come grouped by choice, so the last choice found is tried first.
+// Where each data value goes: the first choice carrying its choice code.
 class CellTargets {
  public:
   void Add(Choice& choice) {
@@ -531,16 +536,12 @@ class CellTargets {
                                    [](const Entry& a, const Entry& b) { return a.key == b.key; }),
                        firstByCode_.end());
   }
-  // The link where the next cell of that choice goes, or nullptr.
-  DataCell*** Find(const Code& choiceCode) {
-    const std::uint32_t key = CodeKey(choiceCode);
-    if (last_ != nullptr && lastKey_ == key) return last_;
+  // The link where the next cell of the choice with that code goes, or nullptr.
+  DataCell*** Find(std::uint32_t key) {
     auto found = std::lower_bound(firstByCode_.begin(), firstByCode_.end(), key,
                                   [](const Entry& e, std::uint32_t k) { return e.key < k; });
     if (found == firstByCode_.end() || found->key != key) return nullptr;
-    lastKey_ = key;
-    last_ = &tails_[found->ordinal];
-    return last_;
+    return &tails_[found->ordinal];
   }
 
  private:
@@ -550,8 +551,6 @@ class CellTargets {
   };
   std::vector<Entry> firstByCode_;
   std::vector<DataCell**> tails_;
-  std::uint32_t lastKey_ = 0;
-  DataCell*** last_ = nullptr;
 };
 
 }  // namespace
@@ -571,21 +570,79 @@ class CellRecycler {
       choice->cells = nullptr;
     }
   }
-  DataCell* Next() {
-    while (next_ == nullptr && chain_ < chains_.size()) next_ = chains_[chain_++];
-    DataCell* cell = next_;
-    if (cell != nullptr) next_ = cell->next;
-    return cell;
-  }
+  // The first cell of the next old list; nullptr when none is left.
+  DataCell* NextList() { return chain_ < chains_.size() ? chains_[chain_++] : nullptr; }
   ~CellRecycler() {
-    for (DataCell* cell = Next(); cell != nullptr; cell = Next()) DeleteRecord(cell);
+    ReleaseList(spare);
+    for (DataCell* list = NextList(); list != nullptr; list = NextList()) ReleaseList(list);
   }
+
+  DataCell* spare = nullptr;  // the rest of the old list being handed out
 
  private:
   std::vector<DataCell*> chains_;
   std::size_t chain_ = 0;
-  DataCell* next_ = nullptr;
 };
+
+namespace {
+
+// Puts a run of data-value blocks, in file order, each into a cell at the end
+// of its choice's list. The state stays in locals, and the inner loop, which
+// takes nearly every block, calls nothing: stores into the cells could alias
+// any member, and values live across a call would wait on the stack.
+void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targets,
+                CellRecycler& recycler) {
+  constexpr std::size_t kBlock = file_layout::kDataCell;
+  auto blockAt = [&](std::size_t i) {
+    return std::span<const std::uint8_t, kBlock>(blocks + i * kBlock, kBlock);
+  };
+  auto choiceKey = [](std::span<const std::uint8_t, kBlock> block) {
+    Code choiceCode;
+    std::memcpy(choiceCode.chars, block.data() + 3, sizeof choiceCode.chars);
+    return CodeKey(choiceCode);
+  };
+  DataCell* spare = recycler.spare;
+  DataCell*** target = nullptr;
+  DataCell** tail = nullptr;
+  std::uint32_t targetKey = 0;
+  auto append = [&](std::span<const std::uint8_t, kBlock> block, DataCell* cell) {
+    WriteCellFromBlock(block, cell);
+    *tail = cell;
+    tail = &cell->next;
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    // One block the slow way: a new choice, or no old cell at hand.
+    const auto block = blockAt(i++);
+    const std::uint32_t key = choiceKey(block);
+    if (target == nullptr || key != targetKey) {
+      if (target != nullptr) *target = tail;
+      target = targets.Find(key);
+      if (target == nullptr) continue;  // no such choice: the value is dropped
+      targetKey = key;
+      tail = *target;
+    }
+    if (spare == nullptr) spare = recycler.NextList();
+    DataCell* cell = spare;
+    if (cell != nullptr) {
+      spare = cell->next;
+    } else {
+      cell = NewRecord<DataCell>();
+      if (cell == nullptr) continue;
+    }
+    append(block, cell);
+    // Then the blocks of the same choice while old cells last.
+    for (; i < count && spare != nullptr && choiceKey(blockAt(i)) == targetKey; ++i) {
+      cell = spare;
+      spare = cell->next;
+      append(blockAt(i), cell);
+    }
+  }
+  if (target != nullptr) *target = tail;
+  recycler.spare = spare;
+}
+
+}  // namespace
 
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   CellRecycler recycler;
@@ -631,15 +688,10 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   if (!whole) return true;
   targets.Seal();
 
-  whole = ReadSection<L::kDataCell>(source, header.dataCellCount, [&](auto block) {
-    Code choiceCode;
-    std::memcpy(choiceCode.chars, block.data() + 3, sizeof choiceCode.chars);
-    DataCell*** tail = targets.Find(choiceCode);
-    if (tail == nullptr) return;  // no such choice: the value is dropped
-    DataCell* cell = NewCellFromBlock(block, recycler.Next());
-    if (cell == nullptr) return;
-    AppendAt(*tail, cell);
-  });
+  whole = ReadSectionRuns<L::kDataCell>(source, header.dataCellCount,
+                                        [&](const std::uint8_t* blocks, std::size_t count) {
+                                          PlaceCells(blocks, count, targets, recycler);
+                                        });
   if (!whole) return true;
 
   GoalLine** lineTail = &model.goalLines;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -424,6 +425,33 @@ TEST_F(Records, CellsAttachToTheFirstChoiceOfTheirCodeInFileOrder) {
   EXPECT_EQ(loadedFirst.cells->next->high, 2.0f);
   EXPECT_EQ(loadedFirst.cells->next->next->high, 3.0f);
   EXPECT_EQ(loadedFirst.next->cells, nullptr);
+}
+
+// Values of two choices in turns: each choice takes its own in file order,
+// loaded into an empty model and over one with data.
+TEST_F(Records, ValuesOfChoicesInTurnsKeepTheirFileOrder) {
+  Choice* a = AddChoice(choices, "  A", "FIRST");
+  AddCell(*a, "  a", 1, 1);
+  AddCell(*a, "  b", 2, 2);
+  Choice* b = AddChoice(choices, "  B", "SECOND");
+  AddCell(*b, "  a", 3, 3);
+  AddCell(*b, "  b", 4, 4);
+  std::vector<std::uint8_t> image = Image();
+  const std::size_t cellsStart = 24 + 71 + 63 + 2 * 61;
+  // A1 A2 B1 B2 becomes A1 B1 A2 B2.
+  std::swap_ranges(image.begin() + cellsStart + 18, image.begin() + cellsStart + 36,
+                   image.begin() + cellsStart + 36);
+  for (const char* into : {"empty", "with data"}) {
+    SCOPED_TRACE(into);
+    ASSERT_TRUE(Load(image));
+    std::vector<float> first, second;
+    for (const DataCell* c = loadedChoices.choices->cells; c != nullptr; c = c->next)
+      first.push_back(c->high);
+    for (const DataCell* c = loadedChoices.choices->next->cells; c != nullptr; c = c->next)
+      second.push_back(c->high);
+    EXPECT_EQ(first, (std::vector<float>{1, 2}));
+    EXPECT_EQ(second, (std::vector<float>{3, 4}));
+  }
 }
 
 TEST_F(Records, OddValuesAreCarriedAsRead) {
