@@ -249,7 +249,10 @@ class DetailsDialog {
         float value = 0.0f;
         TextToReal(text.view(), value);
         ValueOf(*factor_, field_) = value;
-        factor_->limited = 1;
+        // The optimum is no limit: it must not put limits in force that the
+        // user never set (a new factor's 0 to 100 would eliminate a choice
+        // at 500 when the optimum 500 is typed).
+        if (field_ != kOptimalField) factor_->limited = 1;
       }
     } else if (text.view() != before.view()) {
       if (field_ == kTypeField) {

@@ -260,6 +260,7 @@ TEST_F(FactorDetailsTest, OptimalValueIsTheFifthFieldOfAnOvFactor) {
   FactorDetailsDialog(factor);
   EXPECT_EQ(shown, "     12.0");
   EXPECT_EQ(factor->optimalValue, 42.0f);
+  EXPECT_EQ(factor->limited, 0) << "an optimum is no limit";
 }
 
 TEST_F(FactorDetailsTest, PrevNextAndLeftRightMoveBetweenFactorsWithoutWrapping) {
