@@ -1,7 +1,6 @@
 #include "advisor/analysis.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +12,6 @@
 
 #include "evaluation/compare.h"
 #include "model/pncase.h"
-#include "platform/console.h"
-#include "ui/input.h"
-#include "ui/screen.h"
 #include "ui/strings.h"
 
 namespace pn {
@@ -72,23 +68,19 @@ class RunIndex {
 // What one run owns; nothing of it survives the run.
 struct AdvisorRun {
   RowList advice;
-  int adviceCount = 0;         // items of checks 1 to 4; decides the optimal-choice message
-  ScoreEntry* best = nullptr;  // first entry, by high score, that is not eliminated
-  float total = 0.0f;          // total importance the score list was built with
-  int progressPosition = 0;
-  bool progressToggle = false;
-  bool progressShown = false;  // the wait box is on screen
-  std::uint32_t advances = 0;
-  std::chrono::steady_clock::time_point lastPresented{};
+  int adviceCount = 0;                 // items of checks 1 to 4; decides the optimal-choice message
+  ScoreEntry* best = nullptr;          // first entry, by high score, that is not eliminated
+  float total = 0.0f;                  // total importance the score list was built with
+  AdviceProgress* progress = nullptr;  // not owned; none without an indicator
   RunIndex index;
   bool plain = false;  // every lookup a walk and every trial a full rescoring
 };
 
-// How often the moving indicator is sent to the display while a run works.
-constexpr auto kProgressInterval = std::chrono::milliseconds{50};
-constexpr std::uint32_t kAdvancesPerClockCheck = 256;
-
 AdvisorRun run;
+
+void reportStep() {
+  if (run.progress != nullptr) run.progress->Step();
+}
 
 // The code as the checks compare it: up to its first NUL.
 std::uint32_t TextKey(const Code& code) { return CodeKey(MakeCode(code.view())); }
@@ -207,7 +199,7 @@ void checkEliminatedLeader() {
   ScoreEntry* head = sortedByHigh();
   run.best = nullptr;
   for (ScoreEntry* entry = head; entry != nullptr; entry = entry->next) {
-    advanceProgress();
+    reportStep();
     if (!entry->eliminated) {
       run.best = entry;
       break;
@@ -268,7 +260,7 @@ void checkLeaderAndRunnerUp() {
 void checkUncertainty() {
   const ScoreEntry* head = sortedByHigh();
   for (const ScoreEntry* entry = head; entry != nullptr; entry = entry->next) {
-    advanceProgress();
+    reportStep();
     if (entry->highScore == 0.0f) continue;
     const float uncertainty =
         (static_cast<long double>(entry->highScore) - entry->lowScore) / entry->highScore * 100.0L;
@@ -322,7 +314,7 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
   for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
     FirstCells cells(*factor);
     for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
-      advanceProgress();
+      reportStep();
       if (cells.Of(*choice) == nullptr) {
         addAdvice({TrimTrailingBlanks(factor->name.view()), " for ",
                    TrimTrailingBlanks(choice->name.view()), " was not scored"});
@@ -339,7 +331,7 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
     int choiceCount = 0;
     int zeroCount = 0;
     for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
-      advanceProgress();
+      reportStep();
       ++choiceCount;
       const DataCell* cell = cells.Of(*choice);
       if (cell == nullptr || (cell->high == 0.0f && cell->low == 0.0f)) ++zeroCount;
@@ -364,7 +356,7 @@ void checkMissingData(const Model& model, const ChoiceSet& choices) {
 void checkEliminatedCount() {
   int eliminated = 0;
   for (const ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next) {
-    advanceProgress();
+    reportStep();
     if (entry->eliminated) ++eliminated;
   }
   if (eliminated > 0) {
@@ -425,44 +417,7 @@ void settingText(const Factor& factor, std::string_view how, std::span<char> lin
 void addAdviceLine(std::string_view text) {
   if (text.size() > kAdviceLineCapacity) text = text.substr(0, kAdviceLineCapacity);
   AddTextRow(run.advice, text);
-  advanceProgress();
-}
-
-void showWaitBox() {
-  SetColors(kDarkGray, kBlack);
-  for (int row = 12; row <= 16; ++row) {
-    GotoXY(21, row);
-    WriteRepeated('\xB0', 61 - 21 + 1);
-  }
-  SetColors(kWhite, kRed);
-  ClearRegion(20, 11, 60, 15);
-  DrawFrame(20, 11, 60, 15);
-  WriteAt(33, 12, "Analysing Data");
-  WriteAt(33, 14, "  Please Wait");
-  SetColors(kWhite, kBlack);
-  for (int pair = 0; pair < 12; ++pair) WriteAt(28 + 2 * pair, 13, "\xDC\xDF");
-  run.progressPosition = 0;
-  run.progressToggle = false;
-  run.progressShown = true;
-  ActiveConsole().Present();
-  run.lastPresented = std::chrono::steady_clock::now();
-}
-
-void advanceProgress() {
-  if (run.progressShown) {
-    SetColors(kWhite, kBlack);
-    WriteAt(28 + run.progressPosition, 13, run.progressToggle ? "\xDF" : "\xDC");
-    // The display only sees what is presented; the run itself never waits.
-    if (++run.advances % kAdvancesPerClockCheck == 0) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - run.lastPresented >= kProgressInterval) {
-        ActiveConsole().Present();
-        run.lastPresented = now;
-      }
-    }
-  }
-  run.progressPosition = (run.progressPosition + 1) % 25;
-  run.progressToggle = !run.progressToggle;
+  reportStep();
 }
 
 float verbalPart(const ScoreEntry& entry, const Factor& factor, const DataCell& cell) {
@@ -481,7 +436,7 @@ void checkVerbalShare() {
     const std::span<const Factor* const> factors = run.index.FactorsOfCells(*entry->choice);
     std::size_t at = 0;
     for (const DataCell* cell = entry->choice->cells; cell != nullptr; cell = cell->next, ++at) {
-      advanceProgress();
+      reportStep();
       const Factor* factor = run.plain ? findFactorByCode(cell->factorCode.view()) : factors[at];
       if (factor == nullptr || !isVerbal(factor->type)) continue;
       share = static_cast<long double>(share) + verbalPart(*entry, *factor, *cell);
@@ -701,7 +656,7 @@ void analyseSensitivity() {
       sums.emplace(*candidate->choice, run.index.ScorersOfCells(*candidate->choice), total);
     std::size_t at = 0;
     for (DataCell* cell = candidate->choice->cells; cell != nullptr; cell = cell->next, ++at) {
-      advanceProgress();
+      reportStep();
       const Factor* factor = run.plain ? findFactorByCode(cell->factorCode.view()) : factors[at];
       if (factor == nullptr || !factor->limited) continue;
       int lifting = 0;  // the step that lifts the candidate, if any
@@ -738,15 +693,13 @@ namespace {
 
 // Steps 2 to 4 of a run: score the open model and run the checks in their
 // order. The score list is freed again; the advice stays in the run.
-// Step 5: the advice in paragraphs of the window's width.
-void reflowAdvice(RowList& advice) { WrapList(advice, kAdviceWrapWidth); }
-
-void buildAdvice(bool withWaitBox) {
+void buildAdvice(AdviceProgress* progress) {
+  run.progress = progress;
   run.total = prepareScores();
   // Factors are looked up by code for every cell the checks and the trials score.
   const ScopedFactorIndex factorIndex(OpenModel());
   if (!run.plain) run.index.Build(OpenModel(), OpenChoices());
-  if (withWaitBox) showWaitBox();
+  if (run.progress != nullptr) run.progress->ChecksBegin();
   checkEliminatedLeader();
   checkLeaderAndRunnerUp();
   checkUncertainty();
@@ -757,57 +710,31 @@ void buildAdvice(bool withWaitBox) {
   freeScoreList();
 }
 
+// One whole run, the advice handed to the caller.
+void writeAdviceOf(RowList& advice, AdviceProgress* progress, bool plain) {
+  run = AdvisorRun{};
+  run.plain = plain;
+  buildAdvice(progress);
+  advice = run.advice;
+  run = AdvisorRun{};
+}
+
 }  // namespace
 
-void writeAdvice(RowList& advice) {
-  run = AdvisorRun{};
-  buildAdvice(false);
-  advice = run.advice;
-  run = AdvisorRun{};
+void writeAdvice(RowList& advice) { writeAdviceOf(advice, nullptr, false); }
+void writeAdvice(RowList& advice, AdviceProgress& progress) {
+  writeAdviceOf(advice, &progress, false);
 }
+void writeAdvicePlainly(RowList& advice) { writeAdviceOf(advice, nullptr, true); }
 
-void writeAdvicePlainly(RowList& advice) {
-  run = AdvisorRun{};
-  run.plain = true;
-  buildAdvice(false);
-  advice = run.advice;
-  run = AdvisorRun{};
-}
-
+// Step 5: the advice in paragraphs of the window's width.
 void writeAdviceAsShown(RowList& advice) {
   writeAdvice(advice);
-  reflowAdvice(advice);
+  WrapList(advice, kAdviceWrapWidth);
 }
-
-void showAdvice(RowList& advice) {
-  SetColors(kYellow, kLightGray);
-  WriteAt(33, 5, " PND ADVISOR ");
-  SetColors(kWhite, kLightGray);
-  DrawScrollFrame(1, 6, 78, 25, 0);
-  ListBox box;
-  box.rows = advice;
-  box.values = advice;
-  InitListBox(box, 2, 7, 77, 24);
-  SetListColors(box, kYellow, kLightGray, kWhite, kBlack);
-  box.showThumb = true;
-  char value[1];
-  for (;;) {
-    const std::uint8_t key = RunListBox(box, value, sizeof value);
-    const InputState& input = Input();
-    if (key == key::kEsc && !input.extended) break;
-    if (input.mouseClick && input.mouseRow >= 1 && input.mouseRow <= 5) break;
-  }
-}
-
-void runAdvisor() {
-  run = AdvisorRun{};
-  SaveScreen();
-  buildAdvice(true);
-  reflowAdvice(run.advice);
-  showAdvice(run.advice);
-  FreeList(run.advice);
-  RestoreScreen();
-  run = AdvisorRun{};
+void writeAdviceAsShown(RowList& advice, AdviceProgress& progress) {
+  writeAdvice(advice, progress);
+  WrapList(advice, kAdviceWrapWidth);
 }
 
 }  // namespace pn

@@ -3,6 +3,7 @@
 // console, closed at once with Esc.
 #include <benchmark/benchmark.h>
 
+#include "advisor/advisor_window.h"
 #include "advisor/analysis.h"
 #include "bench/support/bench_support.h"
 #include "model/pncase.h"

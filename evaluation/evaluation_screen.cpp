@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "advisor/analysis.h"
+#include "advisor/advisor_window.h"
 #include "evaluation/compare.h"
 #include "model/pncase.h"
 #include "shell/frame.h"

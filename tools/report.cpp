@@ -10,7 +10,7 @@
 #include "model/pncase.h"
 #include "platform/cp437.h"
 #include "tools/model_text.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 #include "ui/strings.h"
 
 namespace pn {

@@ -1,60 +1,13 @@
-// Row lists (doubly linked lists of byte blocks with a current row) and the
-// scrolling list box that shows them.
+// The scrolling list box that shows a row list.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string_view>
 
+#include "ui/row_list.h"
+
 namespace pn {
-
-struct Row {
-  std::uint8_t* data = nullptr;  // separately allocated; none when length is 0
-  std::uint16_t length = 0;
-  Row* next = nullptr;
-  Row* prev = nullptr;
-};
-
-struct RowList {
-  Row* head = nullptr;
-  Row* tail = nullptr;
-  Row* current = nullptr;
-};
-
-void InitList(RowList& list);
-void FreeList(RowList& list);
-bool AddRow(RowList& list, const void* data, std::uint16_t length);
-bool AddTextRow(RowList& list, std::string_view text);  // AddRow of text + NUL
-void InsertRow(RowList& list, bool before);
-void SetRow(RowList& list, const void* buffer, std::uint16_t size);
-bool GetRow(const RowList& list, void* buffer, std::uint16_t size);
-void MoveCurrent(RowList& list, int n);
-int CountRows(const RowList& list);
-void SetCurrent(RowList& list, Row* row);
-bool LoadList(RowList& list, std::string_view fileName);
-bool SaveList(RowList& list, std::string_view fileName);
-
-// Rows that hold a reference to one of a screen's own records.
-template <class Record>
-bool AddReferenceRow(RowList& list, Record* record) {
-  return AddRow(list, &record, sizeof record);
-}
-// The current row's reference; none without a current row.
-template <class Record>
-Record* ReferenceOfRow(const RowList& list) {
-  Record* record = nullptr;
-  if (!GetRow(list, &record, sizeof record)) return nullptr;
-  return record;
-}
-// The reference in the row `index` places after the head; none past the end.
-template <class Record>
-Record* ReferenceAt(const RowList& list, int index) {
-  RowList walk = list;
-  MoveCurrent(walk, 0);
-  MoveCurrent(walk, index);
-  return ReferenceOfRow<Record>(walk);
-}
 
 struct ListBox;
 
@@ -131,11 +84,6 @@ void DefaultDrawRows(RowList& rows, int x1, int y1, int x2, int y2);
 std::uint8_t DefaultReadKey(ListBox& box, int column, int row);
 void DefaultHighlight(int column, int width, int y1, int cursor, std::uint8_t foreground,
                       std::uint8_t background);
-
-// Re-flows text rows into paragraphs (a blank row separates them) so that
-// every row is shorter than width.
-void WrapList(RowList& list, int width);
-void SplitAtLastSpace(std::span<char> line, std::span<char> rest);
 
 // The setup program's full-screen text viewer and its colours (yellow on blue
 // at start-up).

@@ -8,7 +8,7 @@
 #include "advisor/analysis.h"
 #include "model/pncase.h"
 #include "tools/model_writer.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 
 namespace pn::bench {
 

@@ -14,7 +14,7 @@
 #include "model/pncase.h"
 #include "platform/memory.h"
 #include "tools/model_writer.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 #include "ui/strings.h"
 
 namespace pn::test {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "advisor/advisor_window.h"
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
 #include "model/model_file_writer.h"
@@ -19,7 +20,7 @@
 #include "support/screen_toolkit.h"
 #include "tests/support/sample_models.h"
 #include "ui/input.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 #include "ui/strings.h"
 
 namespace pn {

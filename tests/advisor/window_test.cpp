@@ -1,6 +1,7 @@
 // The wait box and the advisor window, on the in-memory console.
 #include <gtest/gtest.h>
 
+#include "advisor/advisor_window.h"
 #include "platform/memory_console.h"
 #include "support/screen_toolkit.h"
 #include "tests/advisor/advisor_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/wrap_properties.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pn;

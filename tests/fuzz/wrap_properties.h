@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 #include "ui/strings.h"
 
 namespace pn::fuzz {

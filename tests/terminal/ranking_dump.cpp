@@ -17,7 +17,7 @@
 #include "evaluation/compare.h"
 #include "model/pncase.h"
 #include "platform/rounding.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 #include "ui/strings.h"
 
 namespace pn {

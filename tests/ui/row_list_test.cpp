@@ -7,7 +7,7 @@
 #include "platform/dos.h"
 #include "platform/memory.h"
 #include "support/temp_drive.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 
 namespace pn {
 namespace {

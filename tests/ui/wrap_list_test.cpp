@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "ui/list_box.h"
+#include "ui/row_list.h"
 
 namespace pn {
 namespace {
