@@ -223,13 +223,13 @@ class DetailsDialog {
     std::uint8_t code = key::kEnter;
     if (field_ == kTypeField) {
       do {
-        code = TextField(text, 2, kTypeColumn, kTypeRow);
+        code = TextField(text, 2, kTypeColumn, kTypeRow, TextEntry::EndsWhenFull);
       } while (!IsValidTypeText(text.view()) && code != key::kEsc && !Input().mouseClick);
       // Esc, or a click on an invalid text, puts back what was there.
       if (code == key::kEsc || !IsValidTypeText(text.view())) text = before;
     } else if (field_ == kQuestionField) {
       if (HasQuestion(factor_->type)) {
-        code = TextField(text, 1, kAnswerColumn, kTypeRow);
+        code = TextField(text, 1, kAnswerColumn, kTypeRow, TextEntry::EndsWhenFull);
       } else {
         Input().extended = false;
         Input().mouseClick = false;

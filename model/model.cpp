@@ -195,9 +195,12 @@ bool AskForModelName(Text<9>& name) {
   Text<9> typed = name;
   PadRight(typed, 8);
   bool chosen = false;
-  for (;;) {
+  // The first character typed replaces the offered name; once the user has
+  // typed or moved in it, the field reopens where the cursor was.
+  for (TextEntry typing = TextEntry::Replace;; typing = TextEntry::Keep) {
     SetColors(kBlack, kLightGray);
-    const std::uint8_t key = TextField(typed, 8, 36, 13);
+    const std::uint8_t key = TextField(typed, 8, 36, 13, typing);
+    entry.startPosition = entry.endPosition;
     if (key == key::kEsc) break;
     if (key != key::kEnter) continue;
     Text<9> trimmed = typed;
@@ -211,7 +214,6 @@ bool AskForModelName(Text<9>& name) {
     ActiveConsole().Tone();
     SetColors(kWhite, kRed);
     WriteAt(21, 12, "      1 to 8 letters or digits       ");
-    entry.startPosition = entry.endPosition;  // the user goes on mending it
   }
   entry = saved;
   RestoreScreen();

@@ -93,13 +93,16 @@ void ShowSettingValues() {
 std::uint8_t EditSetting(int field) {
   SetupState& setup = SetupValues();
   switch (field) {
+    // One letter each: the one typed takes the place of the one shown (the
+    // colour field shows the first letter of YES or NO), and another letter
+    // is refused instead of going on into the next field.
     case 0: {
-      const std::uint8_t key = TextField(setup.colorText, 1, 31, 13);
+      const std::uint8_t key = TextField(setup.colorText, 1, 31, 13, TextEntry::Replace);
       setup.color = setup.colorText.chars[0] == 'Y';
       return key;
     }
     case 1: {
-      const std::uint8_t key = TextField(setup.driveLetter, 1, 31, 15);
+      const std::uint8_t key = TextField(setup.driveLetter, 1, 31, 15, TextEntry::Replace);
       RemoveCommandCharacters(setup.driveLetter);
       return key;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/console.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -40,8 +41,14 @@ int EndPosition(std::string_view text, int width) {
 
 class LineEditor {
  public:
-  LineEditor(std::span<char> buffer, int width, bool anyPrintable, bool typingReplaces)
-      : buffer_(buffer), width_(width), anyPrintable_(anyPrintable), firstEntry_(typingReplaces) {}
+  // `typingReplaces`: the first character entered replaces the whole text.
+  LineEditor(std::span<char> buffer, int width, bool anyPrintable, bool typingReplaces,
+             TextEntry textEntry)
+      : buffer_(buffer),
+        width_(width),
+        anyPrintable_(anyPrintable),
+        refusesWhenFull_(anyPrintable && textEntry != TextEntry::EndsWhenFull),
+        firstEntry_(typingReplaces) {}
 
   // Applies one key; false when the key ends the field.
   bool Apply(std::uint8_t c, bool extended) {
@@ -52,14 +59,19 @@ class LineEditor {
   // a text field skips what it does not take as text. A number field takes
   // the paste up to the first character that would end it when typed, and
   // drops the rest, so that "12.5 to 30" does not become 12.530. Once the
-  // field is full the rest of the paste is dropped and the cursor stays on
-  // the last position.
+  // field is full the rest of the paste is dropped (with the tone, as for a
+  // refused key, where a full field refuses); in a field that would end when
+  // full the cursor stays on its last position.
   void ApplyPasted(std::uint8_t c) {
     if (c < 32 || c > 126) return;
     const bool endsTheField =
         InExitTable(settings.exitCharacters, c) || !(anyPrintable_ || IsNumberCharacter(c));
     if (endsTheField && !anyPrintable_) EndPaste();
     if (endsTheField) return;
+    if (refusesWhenFull_) {
+      if (!TakeTyped(static_cast<char>(c))) EndPaste();
+      return;
+    }
     if (pos < width_) Enter(static_cast<char>(c));
     if (pos >= width_) {
       pos = width_ - 1;
@@ -74,15 +86,26 @@ class LineEditor {
     switch (c) {
       case key::kIns: settings.insertMode = !settings.insertMode; break;
       case key::kDel:
+        EditingTheText();
         if (pos < width_) Delete(buffer_, Index(), 1);
         break;
-      case key::kHome: pos = 0; break;
-      case key::kEnd: pos = EndPosition(TextOf(buffer_), width_); break;
+      case key::kHome:
+        EditingTheText();
+        pos = 0;
+        break;
+      case key::kEnd:
+        EditingTheText();
+        pos = EndPosition(TextOf(buffer_), width_);
+        break;
       case key::kLeft:
+        EditingTheText();
         if (pos > 0) --pos;
         break;
       case key::kRight:
-        if (pos < width_) ++pos;
+        EditingTheText();
+        // A field that refuses when full stops on its last position; only
+        // typing goes behind it.
+        if (pos < width_ - (refusesWhenFull_ ? 1 : 0)) ++pos;
         break;
       default: return false;  // Shift+Tab, Up, Down, PgUp, PgDn, F-keys, Alt keys, a click
     }
@@ -98,8 +121,12 @@ class LineEditor {
       case key::kEsc: return false;
       case 5:   // Ctrl+E
       case 25:  // Ctrl+Y
-      case key::kCtrlBackspace: Delete(buffer_, Index(), TextOf(buffer_).size()); return true;
+      case key::kCtrlBackspace:
+        EditingTheText();
+        Delete(buffer_, Index(), TextOf(buffer_).size());
+        return true;
       case key::kBackspace:
+        EditingTheText();
         if (pos > 0) {
           --pos;
           Delete(buffer_, Index(), 1);
@@ -108,14 +135,49 @@ class LineEditor {
       default: break;
     }
     if (c < 32 || c > 126) return true;  // ignored
-    const bool acceptable = anyPrintable_ || IsNumberCharacter(c);
-    if (!acceptable) return false;
+    if (refusesWhenFull_) {
+      TakeTyped(static_cast<char>(c));
+      return true;
+    }
+    if (!anyPrintable_ && !IsNumberCharacter(c)) return false;
     if (pos < width_) Enter(static_cast<char>(c));
     return true;
   }
 
+  // A text field that is full refuses the character with the tone and stays
+  // open: it never ends by itself, so what is typed next cannot land in
+  // another row or field. False when refused.
+  bool TakeTyped(char c) {
+    if (!TextFits()) {
+      ActiveConsole().Tone();
+      return false;
+    }
+    Enter(c);
+    return true;
+  }
+
+  // Whether a character at the cursor goes in without losing one: there is a
+  // position for it, and inserting pushes at most a blank off the end (the
+  // last position of a full field, or of a longer text from a file, is
+  // taken). A text about to be replaced has room for it.
+  bool TextFits() const {
+    if (firstEntry_) return true;
+    if (pos >= width_) return false;
+    return !settings.insertMode || TrimTrailingBlanks(TextOf(buffer_)).size() < Width(width_);
+  }
+
+  // A key that edits or moves through an offered text: typing then goes
+  // into it instead of replacing it. (A number is replaced whatever came
+  // before the first character.)
+  void EditingTheText() {
+    if (anyPrintable_) firstEntry_ = false;
+  }
+
   void Enter(char c) {
-    if (!anyPrintable_ && firstEntry_) Assign("", buffer_);  // a new number replaces the old
+    if (firstEntry_) {
+      Assign("", buffer_);
+      if (anyPrintable_) pos = 0;  // the new text starts at the start
+    }
     firstEntry_ = false;
     if (!settings.insertMode) Delete(buffer_, Index(), 1);
     Insert(std::string_view(&c, 1), buffer_, Index());
@@ -129,18 +191,21 @@ class LineEditor {
   std::span<char> buffer_;
   int width_;
   bool anyPrintable_;
+  bool refusesWhenFull_;
   bool firstEntry_;
 };
 
-// `typingReplaces`: a number field's first typed character replaces the text.
+// `typingReplaces`: the first typed character replaces the text (a number
+// field's first run, an offered text).
 std::uint8_t RunLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable,
-                     bool typingReplaces) {
+                     bool typingReplaces, TextEntry textEntry = TextEntry::Keep) {
   width = std::max(1, std::min(width, static_cast<int>(buffer.size())));
   int savedStart = 0, savedEnd = 0;
   GetCursorShape(savedStart, savedEnd);
   CursorOn();
-  LineEditor editor(buffer, width, anyPrintable, typingReplaces);
+  LineEditor editor(buffer, width, anyPrintable, typingReplaces, textEntry);
   editor.pos = std::clamp(settings.startPosition, 0, width);
+  const bool endsWhenFull = !anyPrintable || textEntry == TextEntry::EndsWhenFull;
   const PasteTarget pastesComeHere;
   std::uint8_t c = 0;
   for (;;) {
@@ -158,7 +223,9 @@ std::uint8_t RunLine(std::span<char> buffer, int width, int column, int row, boo
       continue;
     }
     if (!editor.Apply(c, extended)) break;
-    if (editor.pos == width) {  // moved past the last position: as if Enter
+    // Moved past the last position: a field that ends when full ends as if
+    // Enter; any other keeps its cursor there, behind the last character.
+    if (endsWhenFull && editor.pos == width) {
       c = key::kEnter;
       break;
     }
@@ -178,11 +245,12 @@ EntrySettings& Entry() { return settings; }
 void EntryInit() { settings = EntrySettings{}; }
 
 std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable) {
-  return RunLine(buffer, width, column, row, anyPrintable, true);
+  return RunLine(buffer, width, column, row, anyPrintable, !anyPrintable);
 }
 
-std::uint8_t TextField(std::span<char> buffer, int width, int column, int row) {
-  return EditLine(buffer, width, column, row, true);
+std::uint8_t TextField(std::span<char> buffer, int width, int column, int row,
+                       TextEntry textEntry) {
+  return RunLine(buffer, width, column, row, true, textEntry == TextEntry::Replace, textEntry);
 }
 
 std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row) {

@@ -20,10 +20,27 @@ struct EntrySettings {
 EntrySettings& Entry();
 
 void EntryInit();
+// What typing does in a text field.
+enum class TextEntry : std::uint8_t {
+  // Typing edits the text. A full field (or one whose last position is
+  // taken, in insert mode) refuses more with the tone and stays open: it
+  // ends only on a key that ends it, so nothing typed goes on elsewhere and
+  // nothing stored is pushed off its end.
+  Keep,
+  // As Keep, but the first character typed replaces the text offered (a
+  // name to keep or change); a movement or deletion first means the user
+  // edits the offered text instead.
+  Replace,
+  // A short code typed whole (a factor type): typing its last position ends
+  // the field as if Enter had been pressed; inserting cuts at the width.
+  EndsWhenFull,
+};
+
 // Each returns the key that ended the field; the buffer holds the text padded
 // to the width.
 std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable);
-std::uint8_t TextField(std::span<char> buffer, int width, int column, int row);
+std::uint8_t TextField(std::span<char> buffer, int width, int column, int row,
+                       TextEntry textEntry = TextEntry::Keep);
 std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row);
 
 // A number field that stays open while its text reads as no number ("28,000",

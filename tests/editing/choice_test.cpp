@@ -79,6 +79,15 @@ TEST_F(ChoiceListTest, AnEmptyListStartsANewRowWhoseNameIsTypedInCapitals) {
   EXPECT_FALSE(jump);
 }
 
+// A name typed past its 25 characters stays one choice: the rest is refused
+// (with the tone) instead of starting the next row.
+TEST_F(ChoiceListTest, ANameTooLongStaysOneChoice) {
+  console->Text("abcdefghijklmnopqrstuvwxyz1234").Key(key::kEnter).Key(key::kEsc);
+  Run();
+  EXPECT_EQ(Choices(), std::vector<std::string>{"  A ABCDEFGHIJKLMNOPQRSTUVWXY"});
+  EXPECT_EQ(console->Tones(), 5);
+}
+
 TEST_F(ChoiceListTest, EnterMovesDownAndOnTheLastRowAppendsAChoice) {
   AddChoice("  A", "CAR");
   AddChoice("  B", "VAN");

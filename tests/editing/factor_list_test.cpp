@@ -125,6 +125,14 @@ TEST_F(FactorListTest, TypingIntoAnEmptyModelAppendsFactorsUntilAnEmptyName) {
   EXPECT_EQ(Nth(1)->limited, 0);
 }
 
+// A name typed past its 25 characters stays one factor.
+TEST_F(FactorListTest, ANameTooLongStaysOneFactor) {
+  Script().Text(std::string(52, 'x')).Key(key::kEnter).Key(key::kEnter).Key(kEsc);
+  EXPECT_EQ(RunList(), kEsc);
+  EXPECT_EQ(FactorNames(), std::vector<std::string>{std::string(25, 'x')});
+  EXPECT_EQ(console->Tones(), 27);
+}
+
 TEST_F(FactorListTest, EscInANewNameDiscardsItAndEndsTheScreen) {
   AddFactor("  a", "Price", 100.0f);
   Script().Key(key::kF4, true).Text("Spe").Key(kEsc);

@@ -148,7 +148,8 @@ TEST_F(SetupTest, SettingsAreEditedCleanedShownAndWritten) {
                         {31, 17, "\\PN\\DATA" + Spaces(28), kYellow, kCyan},
                     });
   });
-  console->Text("n").Text("e");                                      // colour, drive: one key each
+  console->Text("no").Key(key::kTab);                                // colour: "o" is refused
+  console->Text("e").Key(key::kEnter);                               // drive
   console->Key(kCtrlY).Text("\\my prog<|>").Key(key::kTab);          // program directory
   console->Key(kCtrlY).Text("\\a b>cdefghijklmnop").Key(key::kEsc);  // data directory
   console->Then([this](const MemoryConsole& c) {

@@ -157,13 +157,34 @@ TEST_F(GoalScreenTest, RightPastAFullGoalLineKeepsTheCursorInsideTheField) {
   int cursorColumn = 0;
   console->Key(key::kTab)
       .Key(key::kEnd, true)    // on the last position, which is occupied
-      .Key(key::kRight, true)  // past it: the field ends and the row opens again
+      .Key(key::kRight, true)  // no further: the field stays open
       .Then([&](const MemoryConsole& c) { cursorColumn = c.CursorColumn(); })
-      .Text("X")
+      .Text("X")  // a full line takes no more
       .Key(key::kEsc);
   EXPECT_EQ(RunGoalScreen(), key::kEsc);
   EXPECT_EQ(cursorColumn, 10 + 59);  // on the field's last position, not on the frame
-  EXPECT_EQ(GoalTexts(), std::vector<std::string>{std::string(59, 'a') + "X"});
+  EXPECT_EQ(GoalTexts(), std::vector<std::string>{std::string(60, 'a')});
+  EXPECT_EQ(console->Tones(), 1);
+}
+
+// Typing past the end of the title or of a goal line is refused: nothing
+// goes on into the goal lines or the next line, nothing stored is pushed
+// off, and Esc keeps every character the field took.
+TEST_F(GoalScreenTest, FullTitleAndGoalLinesTakeNoMore) {
+  SetField(OpenModel().title, "Trips");
+  AddGoalLines(1);
+  SetField(OpenModel().goalLines->text, "Pick a laptop");
+  DrawGoalScreen();
+  console->Key(key::kEnd, true)
+      .Text(std::string(47, 't'))  // 45 fill the title
+      .Key(key::kTab)
+      .Key(key::kEnd, true)
+      .Text(std::string(50, 'g'))  // 47 fill the line
+      .Key(key::kEsc);
+  EXPECT_EQ(RunGoalScreen(), key::kEsc);
+  EXPECT_EQ(Trimmed(OpenModel().title.view()), "Trips" + std::string(45, 't'));
+  EXPECT_EQ(GoalTexts(), std::vector<std::string>{"Pick a laptop" + std::string(47, 'g')});
+  EXPECT_EQ(console->Tones(), 2 + 3);
 }
 
 TEST_F(GoalScreenTest, GoalLineClicksGiveHelpTitleOrComplete) {

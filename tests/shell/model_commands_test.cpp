@@ -324,11 +324,36 @@ TEST_F(ModelCommandsTest, SaveAsAsksForANameAndBeforeReplacingAFile) {
   EXPECT_FALSE(SaveModelAs());
   EXPECT_EQ(Here(), "C:\\PROG");
 
-  // A refused name is mended where the cursor was ("." fills the field, which
-  // ends it; so does the "2").
-  console->Text(".").Key(key::kBackspace).Text("2");
+  // The first character typed replaces the offered name; a full name takes
+  // no more and only Enter saves it.
+  bool savedEarly = true;
+  const int tones = console->Tones();
+  console->Text("myholidays")
+      .Then([&](const MemoryConsole& c) {
+        savedEarly = fs::exists(drive.root() / "DATA" / "MYHOLIDA.PNM");
+        EXPECT_EQ(c.TextAt(36, 13, 8), "MYHOLIDA");
+        EXPECT_EQ(c.Tones() - tones, 2);  // "y" and "s" refused
+      })
+      .Key(key::kEnter);
   EXPECT_TRUE(SaveModelAs());
-  EXPECT_EQ(Trimmed(OpenModel().name.view()), "HOLIDAY2");
+  EXPECT_FALSE(savedEarly);
+  EXPECT_EQ(Trimmed(OpenModel().name.view()), "MYHOLIDA");
+
+  // A refused name is mended where the cursor was.
+  console->Text("my lap")
+      .Key(key::kEnter)
+      .Key(key::kLeft, true)
+      .Key(key::kLeft, true)
+      .Key(key::kLeft, true)
+      .Key(key::kBackspace)
+      .Key(key::kEnter);
+  EXPECT_TRUE(SaveModelAs());
+  EXPECT_EQ(Trimmed(OpenModel().name.view()), "MYLAP");
+
+  // Moving first keeps the offered name to add to.
+  console->Key(key::kEnd, true).Text("2").Key(key::kEnter);
+  EXPECT_TRUE(SaveModelAs());
+  EXPECT_EQ(Trimmed(OpenModel().name.view()), "MYLAP2");
 }
 
 TEST_F(ModelCommandsTest, ANameOfOtherCharactersIsRefusedAndAFailedSaveSaysSo) {

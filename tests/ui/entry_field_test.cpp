@@ -90,18 +90,70 @@ TEST_F(EntryFieldTest, TypingAndEditingKeys) {
   }
 }
 
-TEST_F(EntryFieldTest, FieldEndsByItselfPastTheLastPosition) {
-  Text<5> buffer;
-  console->Text("abcde");
-  EXPECT_EQ(TextField(buffer, 5, 1, 1), key::kEnter);
-  EXPECT_EQ(std::string(buffer.chars, 5), "abcde");
-  EXPECT_EQ(Entry().endPosition, 5);
+// A full text field takes no more: what is typed past its end, or inserted
+// into it when its last position is taken, is refused with a tone, and the
+// field stays open for the key that ends it, so nothing typed goes on into
+// whatever the caller opens next.
+TEST_F(EntryFieldTest, AFullTextFieldRefusesMoreAndStaysOpen) {
+  struct Case {
+    const char* name;
+    const char* initial;
+    int start;
+    bool insert;
+    const char* typed;
+    const char* result;
+    int tones;
+    int cursorColumn;  // while the field waits for the key that ends it
+  };
+  const Case cases[] = {
+      {"typed past the end", "", 0, true, "abcdefg", "abcde", 2, 6},
+      {"overwriting past the end", "", 0, false, "abcdefg", "abcde", 2, 6},
+      {"inserted into a full field", "abcde", 0, true, "XY", "abcde", 2, 1},
+      {"inserted into a longer text", "0123456789", 2, true, "x", "0123456789", 1, 3},
+      {"overwriting inside a full field", "abcde", 1, false, "XY", "aXYde", 0, 4},
+      {"inserted where only blanks fall off", "abc", 0, true, "XY", "XYabc", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text<12> buffer;
+    Assign(c.initial, buffer);
+    Entry().startPosition = c.start;
+    Entry().insertMode = c.insert;
+    const int tonesBefore = console->Tones();
+    const int cursorColumn = c.cursorColumn;
+    console->Text(c.typed)
+        .Then([cursorColumn](const MemoryConsole& m) { EXPECT_EQ(m.CursorColumn(), cursorColumn); })
+        .Key(key::kEnter);
+    EXPECT_EQ(TextField(buffer, 5, 1, 1), key::kEnter);
+    EXPECT_EQ(TrimTrailingBlanks(buffer.view()), c.result);
+    EXPECT_EQ(console->Tones() - tonesBefore, c.tones);
+    EXPECT_TRUE(console->ScriptDone());
+  }
+  Entry().insertMode = true;
+  Entry().startPosition = 0;
+}
 
-  Assign("ab", buffer);
+// Right stops on a text field's last position, which stays open there. A
+// number field moved past it ends as if Enter had been pressed (the
+// importance column moves on after its third digit).
+TEST_F(EntryFieldTest, PastTheLastPositionOnlyANumberFieldEnds) {
+  Text<5> buffer;
+  Assign("abcde", buffer);
   Entry().startPosition = 4;
-  console->Key(key::kRight, true);
-  EXPECT_EQ(TextField(buffer, 5, 1, 1), key::kEnter);
-  EXPECT_TRUE(Input().extended);  // still from Right
+  console->Key(key::kRight, true)
+      .Then([](const MemoryConsole& c) { EXPECT_EQ(c.CursorColumn(), 5); })
+      .Key(key::kBackspace)
+      .Key(key::kEsc);
+  EXPECT_EQ(TextField(buffer, 5, 1, 1), key::kEsc);
+  EXPECT_EQ(std::string(buffer.chars, 5), "abce ");
+  EXPECT_EQ(Entry().endPosition, 3);
+
+  Text<4> number;
+  Entry().startPosition = 0;
+  console->Text("123");
+  EXPECT_EQ(NumberField(number, 3, 1, 2), key::kEnter);
+  EXPECT_EQ(number.view(), "123");
+  EXPECT_EQ(Entry().endPosition, 3);
 }
 
 // A paste fills the field as typed text, but never ends it: exit characters
@@ -115,7 +167,8 @@ TEST_F(EntryFieldTest, PasteFillsTheFieldAndNeverEndsIt) {
           "cdefghijk")
       .Then([](const MemoryConsole& c) {
         EXPECT_EQ(c.TextAt(1, 1, 8), "abcdefgh");
-        EXPECT_EQ(c.CursorColumn(), 8);  // on the last position
+        EXPECT_EQ(c.CursorColumn(), 9);  // behind the last position
+        EXPECT_EQ(c.Tones(), 1);         // the rest did not fit
       })
       .Key(key::kEnter);
   EXPECT_EQ(TextField(buffer, 8, 1, 1), key::kEnter);
@@ -157,12 +210,12 @@ TEST_F(EntryFieldTest, PasteIntoANumberStopsWhereTheNumberEnds) {
   Assign("", Entry().exitCharacters);
 }
 
-TEST_F(EntryFieldTest, InsertModeCutsAFullFieldAndInsTogglesForLaterFields) {
+TEST_F(EntryFieldTest, InsTogglesOverwritingForLaterFields) {
   Text<8> buffer;
-  Assign("abcde", buffer);
+  Assign("abcd", buffer);
   console->Text("X").Key(key::kEnter);
   TextField(buffer, 5, 1, 1);
-  EXPECT_EQ(buffer.view(), "Xabcd");  // the last character falls off
+  EXPECT_EQ(buffer.view(), "Xabcd");
 
   console->Key(key::kIns, true)
       .Then([](const MemoryConsole& c) {
@@ -182,22 +235,27 @@ TEST_F(EntryFieldTest, InsertModeCutsAFullFieldAndInsTogglesForLaterFields) {
         EXPECT_EQ(c.CursorStartLine(), 2);  // half block while inserting
         EXPECT_EQ(c.CursorEndLine(), 7);
       })
+      .Key(key::kDel, true)
       .Text("W")
       .Key(key::kEnter);
   TextField(buffer, 5, 1, 1);
-  EXPECT_EQ(buffer.view(), "ZWabc");
+  EXPECT_EQ(buffer.view(), "ZWbcd");
   EXPECT_TRUE(Entry().insertMode);
 }
 
-TEST_F(EntryFieldTest, LongTextIsKeptUntilInsertedInto) {
+// A text longer than the field (one from a file) is kept whole: moving
+// through it and overwriting inside the field cut nothing.
+TEST_F(EntryFieldTest, LongTextIsKeptWhole) {
   Text<12> buffer;
   Assign("0123456789", buffer);
   console->Key(key::kRight, true).Key(key::kEnter);
   TextField(buffer, 6, 1, 1);
   EXPECT_EQ(buffer.view(), "0123456789");
+  Entry().insertMode = false;
   console->Text("x").Key(key::kEnter);
   TextField(buffer, 6, 1, 1);
-  EXPECT_EQ(buffer.view(), "x01234");
+  Entry().insertMode = true;
+  EXPECT_EQ(buffer.view(), "x123456789");
 }
 
 TEST_F(EntryFieldTest, CursorDuringAndAfterTheField) {
