@@ -21,6 +21,8 @@ Text<41> currentBar;
 int pullDownPosition = 0;  // that of the first bar title
 std::uint8_t highlightForeground = kWhite;
 std::uint8_t highlightBackground = kRed;
+// What the last command did, for the prompt line until the next key.
+Text<80> promptMessage;
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -114,12 +116,13 @@ void DrawBarTitles(const Menu& bar) {
   for (int i = 0; i < bar.count; ++i) DrawBarTitle(bar, i);
 }
 
-void ShowDescription(const MenuEntry& entry) {
+void ShowPromptText(std::string_view text) {
   SetColors(kYellow, kBrown);
   ClearRegion(kMenuLeftColumn, kPromptRow, kMenuRightColumn, kPromptRow);
-  std::string_view text = entry.description.view();
   WriteAt(kMenuLeftColumn, kPromptRow, text.substr(0, kMenuRightColumn - kMenuLeftColumn + 1));
 }
+
+void ShowDescription(const MenuEntry& entry) { ShowPromptText(entry.description.view()); }
 
 // A taken title places the next pull-down under it: the box one column right
 // of the title's position, its items in the title's column.
@@ -238,6 +241,12 @@ void ShowPrompt(int number) {
   WriteAt(70, kPromptRow, "ESC : Menu");
 }
 
+void ShowPromptMessage(std::string_view text) {
+  SavedColors colors;
+  Assign(text, promptMessage);
+  ShowPromptText(promptMessage.view());
+}
+
 void SetCurrentBar(std::string_view entryList) { Assign(entryList, currentBar); }
 
 void DrawMenuBar(std::string_view entryList) {
@@ -257,12 +266,14 @@ std::uint8_t RunMenuBar(std::string_view entryList) {
   std::uint8_t result = 0;
   for (;;) {
     const MenuItem* item = bar.count > 0 ? &bar.items[current] : nullptr;
+    if (!promptMessage.view().empty()) ShowPromptText(promptMessage.view());
+    else if (item != nullptr) ShowDescription(*item->entry);
     if (item != nullptr) {
-      ShowDescription(*item->entry);
       RecolorCells(BarColumn(*item), kMenuBarRow, VisibleOnBar(BarColumn(*item), item->width),
                    highlightForeground, highlightBackground);
     }
     std::uint8_t key = ReadKey();
+    promptMessage = {};
     bool extended = Input().extended;
     if (item != nullptr) DrawBarTitle(bar, current);
     if (!extended) {

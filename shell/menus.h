@@ -66,6 +66,11 @@ void UseMenuColors(bool monochrome);
 // nothing when the file has no entry n.
 void ShowPrompt(int number);
 
+// What a command did ("CAR.PNM backed up to C:\PN\BACKUP"), on the prompt
+// line at once and again by the next run of the menu bar, in place of its
+// first title's description, until a key is read there.
+void ShowPromptMessage(std::string_view text);
+
 // The current bar list, redrawn by every pull-down.
 void SetCurrentBar(std::string_view entryList);
 void DrawMenuBar(std::string_view entryList);

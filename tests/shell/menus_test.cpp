@@ -233,6 +233,21 @@ TEST_F(MenusTest, MenuBarHighlightsTheCurrentTitleAndRestoresTheScreen) {
   EXPECT_EQ(console->CursorRow(), 25);
 }
 
+TEST_F(MenusTest, APromptMessageStaysOnTheNextMenuBarUntilAKey) {
+  Load(kSmallMenu);
+  ShowPromptMessage("CAR.PNM backed up");
+  EXPECT_EQ(console->TextAt(1, 2, 19), " CAR.PNM backed up ");
+  EXPECT_EQ(console->Attribute(2, 2), kBrown * 16 + kYellow);
+  std::vector<std::string> prompts;
+  auto prompt = [&prompts](const MemoryConsole& c) { prompts.push_back(c.TextAt(2, 2, 20)); };
+  console->Then(prompt).Key(key::kRight, true).Then(prompt).Key(key::kEsc);
+  RunMenuBar("1,2,3,4");
+  console->Then(prompt).Key(key::kEsc);
+  RunMenuBar("1,2,3,4");
+  EXPECT_EQ(prompts, (std::vector<std::string>{"CAR.PNM backed up   ", "goal things         ",
+                                               "file things         "}));
+}
+
 TEST_F(MenusTest, MenuBarClicksGiveTheTitleUnderTheMouse) {
   Load(kSmallMenu);
   // The pull-down's box starts one column left of the title taken, so that
