@@ -45,6 +45,8 @@ constexpr int kFactorDetails = 60;
 constexpr int kDataByChoices = 62;
 constexpr int kDataByFactors = 63;
 constexpr int kEvaluation = 64;
+constexpr int kPairwiseQuestions = 121;  // the pairwise comparison's scale
+constexpr int kPairwiseWeights = 122;    // and the weights it gives
 }  // namespace prompt
 
 // Menus given as lists of menu-file entries.
@@ -54,6 +56,8 @@ constexpr std::string_view kFilePullDown = "8,9,10,12,36,72,48,49,7";
 // With saving switched on, Save and Save As say what they do.
 constexpr std::string_view kSavingFilePullDown = "8,9,73,12,74,72,48,49,7";
 constexpr std::string_view kFactorsPullDown = "32,33,54";
+// With saving switched on, the full edition's commands say what they do.
+constexpr std::string_view kSavingFactorsPullDown = "32,120,54";
 constexpr std::string_view kDataPullDown = "35,34";
 constexpr std::string_view kEvaluatePullDown = "44,46,47,68";
 constexpr std::string_view kPrintPullDown = "51,52,53,67,69,70,71";
@@ -74,6 +78,7 @@ constexpr int kData = 5;            // both data screens
 constexpr int kScoreBreakdown = 6;  // the detail views of the evaluation screen
 constexpr int kEvaluation = 7;
 constexpr int kChoiceList = 8;
+constexpr int kPairwise = 12; // the pairwise comparison of factors
 }  // namespace help_topic
 
 }  // namespace pn

@@ -4,6 +4,7 @@
 #include "editing/data.h"
 #include "editing/data2.h"
 #include "editing/factor.h"
+#include "editing/pairwise_screen.h"
 #include "evaluation/evaluation_screen.h"
 #include "model/model.h"
 #include "shell/frame.h"
@@ -37,6 +38,7 @@ ShellScreens ProgramScreens() {
   screens.runDataByFactors = DataByFactorsScreen;
   screens.drawDataByChoices = DrawDataByChoicesFrame;
   screens.runDataByChoices = DataByChoicesScreen;
+  screens.runPairwise = PairwiseImportanceScreen;
   return screens;
 }
 

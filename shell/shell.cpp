@@ -50,14 +50,26 @@ bool LogoClicked() {
 
 void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailable); }
 
-ScreenState FactorsMenu(ShellState& shell) {
-  std::uint8_t item = RunPullDownItem(menu_entries::kFactorsPullDown);
+// A command of the full edition runs where saving is switched on and the
+// program has it; otherwise it shows the "not available" notice.
+template <class Command>
+bool Offered(const Command& command) {
+  return SavingSwitch() && static_cast<bool>(command);
+}
+
+ScreenState PairwiseOrNotice(const ShellScreens& screens) {
+  return Offered(screens.runPairwise) ? ScreenState::Pairwise : ScreenState::NotAvailable;
+}
+
+ScreenState FactorsMenu(ShellState& shell, const ShellScreens& screens) {
+  std::uint8_t item = RunPullDownItem(SavingSwitch() ? menu_entries::kSavingFactorsPullDown
+                                                     : menu_entries::kFactorsPullDown);
   if (item == 'L') return ScreenState::Factors;
   if (item == 'D') {
     shell.openDetails = true;
     return ScreenState::Factors;
   }
-  if (item == 'P') return ScreenState::NotAvailable;
+  if (item == 'P') return PairwiseOrNotice(screens);
   return ScreenState::Idle;
 }
 
@@ -133,7 +145,7 @@ void PrintMenu(const ShellScreens& screens) {
 
 // Step 3 of a pass: the command, from the last screen's result, a pending
 // Alt menu hot key or the menu bar.
-void ChooseCommand(ShellState& shell, bool& fromMenuBar) {
+void ChooseCommand(ShellState& shell, const ShellScreens& screens, bool& fromMenuBar) {
   fromMenuBar = false;
   if (shell.state == ScreenState::Starting) {
     shell.command = 0;
@@ -141,8 +153,8 @@ void ChooseCommand(ShellState& shell, bool& fromMenuBar) {
   }
   MenuHotKeys& hotKeys = HotKeys();
   switch (shell.screenResult) {
-    case screen_result::kNotAvailable:
-      shell.state = ScreenState::NotAvailable;
+    case screen_result::kNotAvailable:  // F5 on the factor list: comparing in pairs
+      shell.state = PairwiseOrNotice(screens);
       shell.command = 1;
       break;
     case screen_result::kOtherDataView:  // the command stays that of the last pass
@@ -182,7 +194,7 @@ void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
   } else if (command == 'C') {
     shell.state = ScreenState::Choices;
   } else if (command == 'A') {
-    shell.state = FactorsMenu(shell);
+    shell.state = FactorsMenu(shell, screens);
   } else if (command == 'D') {
     // A data screen waiting to open on an item keeps its state.
     if (!shell.viewJump) shell.state = DataMenu();
@@ -269,6 +281,17 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
       if (shell.screenResult == screen_result::kComplete) shell.state = ScreenState::Goal;
       Call(screens.drawGoal);
       break;
+    case ScreenState::Pairwise:
+      RunScreen(shell, {}, prompt::kPairwiseQuestions, screens.runPairwise);
+      // Done or left, the user is back on the factor list (as after the
+      // notice): Complete from the Choices state goes on to it.
+      if (shell.screenResult == screen_result::kComplete ||
+          shell.screenResult == screen_result::kEscape ||
+          shell.screenResult == screen_result::kExit) {
+        shell.screenResult = screen_result::kComplete;
+        shell.state = ScreenState::Choices;
+      }
+      break;
     case ScreenState::NotAvailable:
       ShowNotAvailable(screens);
       shell.screenResult = screen_result::kComplete;
@@ -335,7 +358,7 @@ void RunPass(ShellState& shell, const ShellScreens& screens) {
     shell.screenResult = ' ';
 
   bool fromMenuBar = false;
-  ChooseCommand(shell, fromMenuBar);
+  ChooseCommand(shell, screens, fromMenuBar);
   shell.screenResult = screen_result::kNone;
 
   MenuHotKeys& hotKeys = HotKeys();

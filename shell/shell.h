@@ -27,7 +27,8 @@ enum class ScreenState : std::int16_t {
   ScoresByChoice = 11,
   PrintMenu = 12,
   Advisor = 13,
-  Idle = 99,  // no screen; the next pass goes to the menu bar
+  Pairwise = 14,  // importance by comparing factors in pairs (with saving on)
+  Idle = 99,      // no screen; the next pass goes to the menu bar
 };
 
 struct ShellState {
@@ -71,6 +72,8 @@ struct ShellScreens {
   std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runDataByChoices;
   std::function<void()> drawEvaluation;
   std::function<std::uint8_t(int entryAction)> runEvaluation;  // the state number
+  // The full edition's commands, offered only where the switch "S" is given.
+  std::function<std::uint8_t()> runPairwise;  // draws its own panel
 };
 
 // The screens of this program (shell/screen_table.cpp).

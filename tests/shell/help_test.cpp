@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "shell/screen_protocol.h"
 
 #include "platform/memory_console.h"
 #include "support/screen_toolkit.h"
@@ -106,6 +107,7 @@ TEST(HelpLines, TopicNumbersNameTheirFiles) {
   EXPECT_EQ(HelpTopicFile(6), HelpTopicFile(7));
   EXPECT_EQ(HelpTopicFile(8), "hlp\\52000.DOC");
   EXPECT_EQ(HelpTopicFile(9), "hlp\\000INDEX.DOC");
+  EXPECT_EQ(HelpTopicFile(help_topic::kPairwise), "hlp\\PAIRWISE.DOC");
   EXPECT_EQ(HelpTopicFile(-1), "hlp\\000INDEX.DOC");
 }
 
@@ -121,6 +123,7 @@ TEST(ShippedHelp, PagesLinkUpAndFitTheHelpBox) {
   std::set<std::string> seen;
   std::vector<std::string> toRead = {std::string(kHelpIndexFile)};
   for (int topic = 0; topic <= 8; ++topic) toRead.emplace_back(HelpTopicFile(topic));
+  toRead.emplace_back(HelpTopicFile(help_topic::kPairwise));
   while (!toRead.empty()) {
     const std::string file = toRead.back();
     toRead.pop_back();

@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/memory_console.h"
 #include "shell/hot_keys.h"
+#include "shell/screen_protocol.h"
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
 #include "ui/input.h"
@@ -291,6 +292,7 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
   const Menu_ menus[] = {{"31,30,2,3,4,5,50,6", "FGCADEPX"},
                          {"8,9,10,12,36,72,48,49,7", "NOSDAEBRX"},
                          {"32,33,54", "LPD"},
+                         {menu_entries::kSavingFactorsPullDown, "LPD"},
                          {"35,34", "FC"},
                          {"44,46,47,68", "SFCA"},
                          {"51,52,53,67,69,70,71", "QETDACF"},
@@ -309,7 +311,8 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
     EXPECT_EQ(bar.items[i].width, 8) << i;
     EXPECT_EQ(bar.items[i].hotKey, static_cast<std::uint8_t>("FGCADEPX"[i])) << i;
   }
-  for (int prompt : {0, 8, 9, 12, 30, 55, 56, 57, 58, 59, 60, 62, 63, 64, 65, 66}) {
+  for (int prompt : {0, 8, 9, 12, 30, 55, 56, 57, 58, 59, 60, 62, 63, 64, 65, 66,
+                     prompt::kPairwiseQuestions, prompt::kPairwiseWeights}) {
     const MenuEntry* entry = FindMenuEntry(prompt);
     ASSERT_NE(entry, nullptr) << prompt;
     // Room for "ESC : Menu" at column 70.

@@ -75,6 +75,7 @@ struct FakeScreens {
     s.runDataByFactors = [this](Text<3>&, bool&) { return Next("data by factors"); };
     s.runDataByChoices = [this](Text<3>&, bool&) { return Next("data by choices"); };
     s.runEvaluation = [this](int action) { return Next("evaluate " + std::to_string(action)); };
+    s.runPairwise = [this] { return Next("pairwise"); };
     return s;
   }
   // The calls without the redraws.
@@ -497,6 +498,22 @@ TEST_F(ShellTest, FactorsPullDownAndItsUnavailableItem) {
   fakes.results = {{"factors", {screen_result::kEscape}}};
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"not available", "factors"}));
+}
+
+TEST_F(ShellTest, WithSavingOnPairwiseImportanceRunsFromThePullDownAndF5AndGoesBackToTheList) {
+  AddSwitch("/S");
+  Start();
+  std::string item;
+  fakes.results = {
+      {"pairwise", {screen_result::kComplete, screen_result::kEscape, AltScanCode('E')}},
+      {"factors", {screen_result::kNotAvailable, screen_result::kEscape}},
+      {"evaluate 4", {screen_result::kEscape}}};
+  console->Text("a").Then([&](const MemoryConsole& c) { item = c.RowText(5); }).Text("p");
+  // Set: back to the factor list, whose F5 compares again; left with Esc:
+  // back to the list, which ends on Esc.
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"pairwise", "factors", "pairwise", "factors"}));
+  EXPECT_NE(item.find("Pairwise"), std::string::npos) << item;
 }
 
 TEST_F(ShellTest, EvaluatePullDownRunsTheEvaluationWithTheStateNumber) {
