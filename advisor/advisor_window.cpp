@@ -5,6 +5,8 @@
 
 #include "advisor/analysis.h"
 #include "platform/console.h"
+#include "shell/frame.h"
+#include "shell/screen_protocol.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
@@ -89,6 +91,10 @@ void showAdvice(RowList& advice) {
   for (;;) {
     const std::uint8_t key = RunListBox(box, value, sizeof value);
     const InputState& input = Input();
+    if (key == key::kF1 && input.extended) {
+      ShowHelpBox(help_topic::kAdvisor);  // gives the window back as it was
+      continue;
+    }
     if (key == key::kEsc && !input.extended) break;
     if (input.mouseClick && input.mouseRow >= 1 && input.mouseRow <= 5) break;
   }

@@ -78,6 +78,7 @@ constexpr int kData = 5;            // both data screens
 constexpr int kScoreBreakdown = 6;  // the detail views of the evaluation screen
 constexpr int kEvaluation = 7;
 constexpr int kChoiceList = 8;
+constexpr int kAdvisor = 9;    // the advisor window
 constexpr int kPairwise = 12;  // the pairwise comparison of factors
 }  // namespace help_topic
 

@@ -5,6 +5,7 @@
 #include "platform/memory_console.h"
 #include "support/screen_toolkit.h"
 #include "tests/advisor/advisor_fixture.h"
+#include "tests/support/temp_drive.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -140,6 +141,32 @@ TEST_F(AdvisorWindow, ClosesOnAClickAboveTheFrameOnly) {
     EXPECT_TRUE(console->ScriptDone());
     EXPECT_EQ(console->TextAt(33, 5, 13), std::string(13, 'f'));  // the screen is back
   }
+}
+
+TEST_F(AdvisorWindow, F1OpensTheAdvisorsHelpAndComesBackToTheWindow) {
+  testing::TempDrive drive;
+  drive.WriteFile("hlp/000INDEX.DOC", "The index\r\n");
+  drive.WriteFile("hlp/ADVISOR.DOC", "About the advisor\r\n");
+  BuildLongAdvice(model);
+  std::string windowBefore;
+  std::string page;
+  std::string windowAfter;
+  console->Key(key::kDown, true)
+      .Then([&](const MemoryConsole& s) { windowBefore = s.Region(1, 5, 80, 25); })
+      .Key(key::kF1, true)
+      .Then([&](const MemoryConsole& s) { page = s.TextAt(20, 12, 17); })
+      .Key(key::kEsc)
+      .Then([&](const MemoryConsole& s) { windowAfter = s.Region(1, 5, 80, 25); })
+      .Key(key::kDown, true)
+      .Then([&](const MemoryConsole& s) {
+        EXPECT_EQ(s.Background(2, 9), kBlack) << "the window still scrolls after help";
+      })
+      .Key(key::kEsc);
+  runAdvisor();
+  EXPECT_TRUE(console->ScriptDone());
+  EXPECT_EQ(page, "About the advisor");
+  EXPECT_EQ(windowAfter, windowBefore);
+  EXPECT_EQ(console->TextAt(33, 5, 13), std::string(13, 'f'));  // closed: the screen is back
 }
 
 TEST_F(AdvisorWindow, AnEmptyAdviceListStillShowsAndCloses) {

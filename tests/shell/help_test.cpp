@@ -106,7 +106,8 @@ TEST(HelpLines, TopicNumbersNameTheirFiles) {
   EXPECT_EQ(HelpTopicFile(2), "hlp\\51000.DOC");
   EXPECT_EQ(HelpTopicFile(6), HelpTopicFile(7));
   EXPECT_EQ(HelpTopicFile(8), "hlp\\52000.DOC");
-  EXPECT_EQ(HelpTopicFile(9), "hlp\\000INDEX.DOC");
+  EXPECT_EQ(HelpTopicFile(9), "hlp\\ADVISOR.DOC");
+  EXPECT_EQ(HelpTopicFile(10), "hlp\\000INDEX.DOC");
   EXPECT_EQ(HelpTopicFile(help_topic::kPairwise), "hlp\\PAIRWISE.DOC");
   EXPECT_EQ(HelpTopicFile(-1), "hlp\\000INDEX.DOC");
 }
@@ -122,7 +123,7 @@ TEST(ShippedHelp, PagesLinkUpAndFitTheHelpBox) {
 
   std::set<std::string> seen;
   std::vector<std::string> toRead = {std::string(kHelpIndexFile)};
-  for (int topic = 0; topic <= 8; ++topic) toRead.emplace_back(HelpTopicFile(topic));
+  for (int topic = 0; topic <= 9; ++topic) toRead.emplace_back(HelpTopicFile(topic));
   toRead.emplace_back(HelpTopicFile(help_topic::kPairwise));
   while (!toRead.empty()) {
     const std::string file = toRead.back();

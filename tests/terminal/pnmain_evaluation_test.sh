@@ -137,6 +137,12 @@ send_key e
 wait_for "The ranking of all choices"
 send_key a
 wait_for " PND ADVISOR "
+# F1 shows the advisor's help page, Esc comes back to the window.
+send_key F1
+wait_for "THE ADVISOR"
+send_key Escape
+wait_gone "THE ADVISOR"
+assert_contains " PND ADVISOR "
 send_key Escape
 wait_gone " PND ADVISOR "
 wait_rows "$by_high"
