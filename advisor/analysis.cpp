@@ -24,11 +24,7 @@ namespace {
 // holds for the run.
 class RunIndex {
  public:
-  // A choice's first cell of one code: the choice by its place in the model.
-  struct Holder {
-    std::uint32_t choice;
-    const DataCell* cell;
-  };
+  using Holder = AdviceLookups::Holder;
 
   void Build(const Model& model, const ChoiceSet& choices);
   void Clear() { *this = RunIndex{}; }
@@ -72,8 +68,7 @@ struct AdvisorRun {
   ScoreEntry* best = nullptr;          // first entry, by high score, that is not eliminated
   float total = 0.0f;                  // total importance the score list was built with
   AdviceProgress* progress = nullptr;  // not owned; none without an indicator
-  RunIndex index;
-  bool plain = false;  // every lookup a walk and every trial a full rescoring
+  AdviceLookups* lookups = nullptr;    // not owned
 };
 
 AdvisorRun run;
@@ -140,7 +135,7 @@ void RunIndex::Build(const Model& model, const ChoiceSet& choices) {
 
 std::span<const Factor* const> RunIndex::FactorsOfCells(const Choice& choice) const {
   const auto found = std::lower_bound(cellsOf_.begin(), cellsOf_.end(), &choice, Before);
-  if (found == cellsOf_.end() || found->choice != &choice) return {};  // not built: a plain run
+  if (found == cellsOf_.end() || found->choice != &choice) return {};
   return std::span<const Factor* const>(factorOfCell_.data() + found->first, found->count);
 }
 
@@ -185,14 +180,7 @@ Text<32> countText(int value) {
   return text;
 }
 
-ScoreEntry* sortedByHigh() {
-  if (run.plain) {
-    exchangeSortScoreList(scoreList(), SortMode::ByHigh);
-  } else {
-    sortScoreList(SortMode::ByHigh);
-  }
-  return scoreList();
-}
+ScoreEntry* sortedByHigh() { return run.lookups->SortedByHigh(); }
 
 // Check 1: an eliminated leader, or no choice left at all.
 void checkEliminatedLeader() {
@@ -292,19 +280,15 @@ void checkUncertainty() {
 // in model order.
 class FirstCells {
  public:
-  explicit FirstCells(const Factor& factor)
-      : factor_(factor),
-        holders_(run.plain ? std::span<const RunIndex::Holder>{} : run.index.HoldersOf(factor)) {}
-  const DataCell* Of(const Choice& choice) {
-    if (run.plain) return FindCell(choice, factor_.code.view());
+  explicit FirstCells(const Factor& factor) : holders_(run.lookups->HoldersOf(factor)) {}
+  const DataCell* Of(const Choice&) {
     const std::uint32_t ordinal = ordinal_++;
     if (next_ == holders_.size() || holders_[next_].choice != ordinal) return nullptr;
     return holders_[next_++].cell;
   }
 
  private:
-  const Factor& factor_;
-  std::span<const RunIndex::Holder> holders_;
+  std::span<const AdviceLookups::Holder> holders_;
   std::size_t next_ = 0;
   std::uint32_t ordinal_ = 0;
 };
@@ -433,11 +417,11 @@ void checkVerbalShare() {
   bool warned = false;
   for (const ScoreEntry* entry = sortedByHigh(); entry != nullptr; entry = entry->next) {
     float share = 0.0f;
-    const std::span<const Factor* const> factors = run.index.FactorsOfCells(*entry->choice);
+    const std::span<const Factor* const> factors = run.lookups->FactorsOfCells(*entry->choice);
     std::size_t at = 0;
     for (const DataCell* cell = entry->choice->cells; cell != nullptr; cell = cell->next, ++at) {
       reportStep();
-      const Factor* factor = run.plain ? findFactorByCode(cell->factorCode.view()) : factors[at];
+      const Factor* factor = factors[at];
       if (factor == nullptr || !isVerbal(factor->type)) continue;
       share = static_cast<long double>(share) + verbalPart(*entry, *factor, *cell);
     }
@@ -525,25 +509,6 @@ int distinctSteps(FactorType type) {
 bool sameBits(const DataCell& a, const DataCell& b) {
   return std::memcmp(&a.high, &b.high, sizeof a.high) == 0 &&
          std::memcmp(&a.low, &b.low, sizeof a.low) == 0;
-}
-
-// One trial the plain way: change the cell, rescore the candidate, undo the
-// change. The scratch copy lives here rather than on the block stack: a trial
-// allocates nothing, so it can never fail to undo itself.
-bool trialLifts(const ScoreEntry& candidate, DataCell& cell, const Factor& factor, int step,
-                float target, std::span<char> change) {
-  const DataCell saved = cell;
-  tryChange(cell, factor, step, change);
-  float high = candidate.highScore;
-  bool eliminated = candidate.eliminated;
-  // A change that leaves the cell as it was scores what the entry already holds.
-  if (!sameBits(cell, saved)) {
-    float low = 0.0f;
-    eliminated = scoreChoice(*candidate.choice, totalImportance(), high, low);
-  }
-  cell.high = saved.high;
-  cell.low = saved.low;
-  return high >= target && !eliminated;
 }
 
 // One candidate's high score as scoreChoice builds it, kept cell by cell, so
@@ -638,6 +603,37 @@ class CandidateSums {
   std::vector<long double> afterSize_;
 };
 
+// The program's lookups: every lookup resolved once per run in the run index,
+// every ranking by sortScoreList, every trial rescored from the candidate's
+// unchanged sums and most of them ruled out by a bound.
+class IndexedLookups final : public AdviceLookups {
+ public:
+  void Prepare(const Model& model, const ChoiceSet& choices) override {
+    index_.Build(model, choices);
+  }
+  ScoreEntry* SortedByHigh() override {
+    sortScoreList(SortMode::ByHigh);
+    return scoreList();
+  }
+  std::span<const Factor* const> FactorsOfCells(const Choice& choice) override {
+    return index_.FactorsOfCells(choice);
+  }
+  std::span<const Holder> HoldersOf(const Factor& factor) override {
+    return index_.HoldersOf(factor);
+  }
+  void BeginCandidate(const ScoreEntry& candidate, float total) override {
+    sums_.emplace(*candidate.choice, index_.ScorersOfCells(*candidate.choice), total);
+  }
+  bool Lifts(const ScoreEntry&, DataCell&, std::size_t at, const DataCell& changed,
+             float target) override {
+    return sums_->Lifts(at, changed, target);
+  }
+
+ private:
+  RunIndex index_;
+  std::optional<CandidateSums> sums_;
+};
+
 }  // namespace
 
 void analyseSensitivity() {
@@ -650,28 +646,21 @@ void analyseSensitivity() {
   AdviceText change;
   for (const ScoreEntry* candidate = run.best->next; candidate != nullptr;
        candidate = candidate->next) {
-    const std::span<const Factor* const> factors = run.index.FactorsOfCells(*candidate->choice);
-    std::optional<CandidateSums> sums;
-    if (!run.plain)
-      sums.emplace(*candidate->choice, run.index.ScorersOfCells(*candidate->choice), total);
+    const std::span<const Factor* const> factors = run.lookups->FactorsOfCells(*candidate->choice);
+    run.lookups->BeginCandidate(*candidate, total);
     std::size_t at = 0;
     for (DataCell* cell = candidate->choice->cells; cell != nullptr; cell = cell->next, ++at) {
       reportStep();
-      const Factor* factor = run.plain ? findFactorByCode(cell->factorCode.view()) : factors[at];
+      const Factor* factor = factors[at];
       if (factor == nullptr || !factor->limited) continue;
       int lifting = 0;  // the step that lifts the candidate, if any
       for (int step = 1; step <= distinctSteps(factor->type) && lifting == 0; ++step) {
         DataCell changed = *cell;
         applyChange(changed, *factor, changeOf(*cell, *factor), step);
         // A change that leaves the cell as it was scores what the entry holds.
-        bool lifts = false;
-        if (run.plain) {
-          lifts = trialLifts(*candidate, *cell, *factor, step, target, change);
-        } else {
-          lifts = sameBits(changed, *cell)
-                      ? candidate->highScore >= target && !candidate->eliminated
-                      : sums->Lifts(at, changed, target);
-        }
+        const bool lifts = sameBits(changed, *cell)
+                               ? candidate->highScore >= target && !candidate->eliminated
+                               : run.lookups->Lifts(*candidate, *cell, at, changed, target);
         if (lifts) lifting = step;
       }
       if (lifting == 0) continue;
@@ -698,7 +687,7 @@ void buildAdvice(AdviceProgress* progress) {
   run.total = prepareScores();
   // Factors are looked up by code for every cell the checks and the trials score.
   const ScopedFactorIndex factorIndex(OpenModel());
-  if (!run.plain) run.index.Build(OpenModel(), OpenChoices());
+  run.lookups->Prepare(OpenModel(), OpenChoices());
   if (run.progress != nullptr) run.progress->ChecksBegin();
   checkEliminatedLeader();
   checkLeaderAndRunnerUp();
@@ -711,9 +700,9 @@ void buildAdvice(AdviceProgress* progress) {
 }
 
 // One whole run, the advice handed to the caller.
-void writeAdviceOf(RowList& advice, AdviceProgress* progress, bool plain) {
+void writeAdviceOf(RowList& advice, AdviceProgress* progress, AdviceLookups& lookups) {
   run = AdvisorRun{};
-  run.plain = plain;
+  run.lookups = &lookups;
   buildAdvice(progress);
   advice = run.advice;
   run = AdvisorRun{};
@@ -721,11 +710,17 @@ void writeAdviceOf(RowList& advice, AdviceProgress* progress, bool plain) {
 
 }  // namespace
 
-void writeAdvice(RowList& advice) { writeAdviceOf(advice, nullptr, false); }
-void writeAdvice(RowList& advice, AdviceProgress& progress) {
-  writeAdviceOf(advice, &progress, false);
+void writeAdvice(RowList& advice) {
+  IndexedLookups lookups;
+  writeAdviceOf(advice, nullptr, lookups);
 }
-void writeAdvicePlainly(RowList& advice) { writeAdviceOf(advice, nullptr, true); }
+void writeAdvice(RowList& advice, AdviceProgress& progress) {
+  IndexedLookups lookups;
+  writeAdviceOf(advice, &progress, lookups);
+}
+void writeAdviceWith(RowList& advice, AdviceLookups& lookups) {
+  writeAdviceOf(advice, nullptr, lookups);
+}
 
 // Step 5: the advice in paragraphs of the window's width.
 void writeAdviceAsShown(RowList& advice) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,63 @@
 
 namespace pn {
 namespace {
+
+// The reference the program's lookups must agree with: every lookup a walk of
+// its list, every ranking the exchange sort pair by pair, every trial a full
+// rescoring of the candidate. Slow on large models.
+class PlainLookups final : public AdviceLookups {
+ public:
+  void Prepare(const Model& model, const ChoiceSet& choices) override {
+    model_ = &model;
+    choices_ = &choices;
+  }
+  ScoreEntry* SortedByHigh() override {
+    exchangeSortScoreList(scoreList(), SortMode::ByHigh);
+    return scoreList();
+  }
+  std::span<const Factor* const> FactorsOfCells(const Choice& choice) override {
+    factors_.clear();
+    for (const DataCell* cell = choice.cells; cell != nullptr; cell = cell->next)
+      factors_.push_back(FindFactor(*model_, cell->factorCode.view()));
+    return factors_;
+  }
+  std::span<const Holder> HoldersOf(const Factor& factor) override {
+    holders_.clear();
+    std::uint32_t ordinal = 0;
+    for (const Choice* choice = choices_->choices; choice != nullptr;
+         choice = choice->next, ++ordinal) {
+      if (const DataCell* cell = FindCell(*choice, factor.code.view()))
+        holders_.push_back({ordinal, cell});
+    }
+    return holders_;
+  }
+  void BeginCandidate(const ScoreEntry&, float) override {}
+  // Changes the cell, rescores the candidate, undoes the change.
+  bool Lifts(const ScoreEntry& candidate, DataCell& cell, std::size_t, const DataCell& changed,
+             float target) override {
+    const DataCell saved = cell;
+    cell.high = changed.high;
+    cell.low = changed.low;
+    float high = 0.0f;
+    float low = 0.0f;
+    const bool eliminated =
+        scoreChoice(*model_, *candidate.choice, totalImportance(*model_), high, low);
+    cell.high = saved.high;
+    cell.low = saved.low;
+    return high >= target && !eliminated;
+  }
+
+ private:
+  const Model* model_ = nullptr;
+  const ChoiceSet* choices_ = nullptr;
+  std::vector<const Factor*> factors_;
+  std::vector<Holder> holders_;
+};
+
+void WriteAdvicePlainly(RowList& advice) {
+  PlainLookups plain;
+  writeAdviceWith(advice, plain);
+}
 
 std::vector<std::string> Advice(void (*write)(RowList&)) {
   RowList advice;
@@ -96,7 +155,7 @@ TEST(AdvisorFastPaths, SameAdviceAsThePlainRun) {
     SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(choices) + " x " +
                  std::to_string(factors));
     const std::vector<std::string> fast = Advice(&writeAdvice);
-    const std::vector<std::string> plain = Advice(&writeAdvicePlainly);
+    const std::vector<std::string> plain = Advice(&WriteAdvicePlainly);
     ASSERT_EQ(fast, plain);
   }
   ResetOpenModel("NEW");
@@ -117,7 +176,7 @@ TEST(AdvisorFastPaths, CellScoredOnlyByItsWholeCode) {
   Choice& runnerUp = model.AddChoice("  b", "Runner");
   model.Value(runnerUp, "a\0x"sv, 90);  // scored by no factor: the runner-up has 20
   model.Value(runnerUp, "b", 40);
-  const std::vector<std::string> plain = Advice(&writeAdvicePlainly);
+  const std::vector<std::string> plain = Advice(&WriteAdvicePlainly);
   EXPECT_EQ(std::count(plain.begin(), plain.end(),
                        "Score analysis indicates that a first Choice ranking change will occur "
                        "if you:"),
@@ -139,7 +198,7 @@ TEST(AdvisorFastPaths, StoresLiftingANegativeSumToTheTarget) {
   Choice& runnerUp = model.AddChoice("  b", "Runner");
   model.Value(runnerUp, "a", 0x1.7a71d2p+5f);
   model.Value(runnerUp, "b", 0x1.e5fa2cp+4f);
-  const std::vector<std::string> plain = Advice(&writeAdvicePlainly);
+  const std::vector<std::string> plain = Advice(&WriteAdvicePlainly);
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(plain.back(), " - Increase Gain by 10% for Runner");
   EXPECT_EQ(Advice(&writeAdvice), plain);
@@ -160,7 +219,7 @@ TEST(AdvisorFastPaths, NearTiesOnLongChoices) {
   }
   choices[1]->cells->high = choices[1]->cells->low = std::nextafter(choices[1]->cells->high, -1.0f);
   const std::vector<std::string> fast = Advice(&writeAdvice);
-  EXPECT_EQ(fast, Advice(&writeAdvicePlainly));
+  EXPECT_EQ(fast, Advice(&WriteAdvicePlainly));
   EXPECT_GT(fast.size(), 5u);
   ResetOpenModel("NEW");
 }
@@ -171,7 +230,7 @@ TEST(AdvisorFastPaths, ExtremeShapes) {
   for (auto [choices, factors] : {std::pair{2000, 1}, {2, 1200}, {60, 257}, {10, 1000}}) {
     SCOPED_TRACE(std::to_string(choices) + " x " + std::to_string(factors));
     GenerateModel(OpenModel(), OpenChoices(), choices, factors);
-    EXPECT_EQ(Advice(&writeAdvice), Advice(&writeAdvicePlainly));
+    EXPECT_EQ(Advice(&writeAdvice), Advice(&WriteAdvicePlainly));
   }
   ResetOpenModel("NEW");
 }
