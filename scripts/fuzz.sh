@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 build=build-fuzz
-jobs=$(nproc)
+jobs=${PONDERA_JOBS:-$(nproc)}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPONDERA_FUZZ=ON -DPONDERA_TESTS=OFF -DPONDERA_BENCH=OFF >/dev/null

@@ -2,8 +2,10 @@
 # Installs the build and test tools a fresh Debian machine lacks; does nothing
 # when they are all there.
 set -euo pipefail
-# clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux locales clang libclang-rt-14-dev)
+# clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz
+# targets; clang-format checks the style.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux locales clang libclang-rt-14-dev
+          clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a normal build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the format, then builds everything and runs every test: once in a
+# normal build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# PONDERA_JOBS sets how many jobs build and test at once (all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${PONDERA_JOBS:-$(nproc)}
+export PONDERA_JOBS=$jobs
+bash scripts/check_format.sh
 
 run_suite() {
   local dir=$1; shift
