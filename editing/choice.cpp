@@ -43,11 +43,12 @@ void DrawChoiceRows(RowList& rows, int x1, int y1, int x2, int y2) {
   DrawReferenceRows<Choice>(rows, x1, y1, x2, y2, DrawChoiceRow);
 }
 
-// The name field of a choice row: capitals only.
+// The name field of a choice row: capitals only; help comes back to it.
 std::uint8_t NameField(Choice& choice, int x, int y) {
   Entry().uppercase = true;
   Entry().startPosition = 0;
-  const std::uint8_t code = TextField(choice.name, kNameWidth, x + kNameOffset, y);
+  const std::uint8_t code =
+      TextFieldWithHelp(choice.name, kNameWidth, x + kNameOffset, y, help_topic::kChoiceList);
   Entry().uppercase = false;
   return code;
 }
@@ -82,6 +83,18 @@ std::uint8_t ChoiceRowKey(ListBox& box, int x, int y) {
   return lastRow ? key::kF4 : key::kDown;
 }
 
+// The keys that act on the selected choice.
+bool ActsOnTheSelectedChoice(std::uint8_t code) {
+  return Input().extended && !Input().mouseClick &&
+         (code == key::kF5 || code == key::kF6 || code == key::kDel);
+}
+
+// The list box goes on as if no key had come.
+std::uint8_t NothingToActOn() {
+  Input().extended = false;
+  return 0;
+}
+
 void AppendChoice(Choice* choice) {
   Choice** link = &OpenChoices().choices;
   while (*link != nullptr) link = &(*link)->next;
@@ -103,10 +116,13 @@ std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, co
   }
   const std::uint8_t code = EnterChoiceName(*choice, x, y);
   // A new row left blank, whatever the key, adds nothing: F5 or F6 there must
-  // not act on a choice that leaving the screen would purge anyway.
+  // not act on a choice that leaving the screen would purge anyway, nor on
+  // the row above it.
   if (code == key::kEsc || IsBlank(choice->name.view())) {
     DeleteRecord(choice);
-    return code;
+    if (code == key::kEsc) return code;
+    ReturnFromDiscardedRow(box);
+    return ActsOnTheSelectedChoice(code) ? NothingToActOn() : code;
   }
   AppendChoice(choice);
   if (AddReferenceRow(box.rows, choice)) {
@@ -116,13 +132,21 @@ std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, co
   return code;
 }
 
+// The rows afresh; the highlight stays on its line (RunListBox moves it up
+// when the list got shorter), and the thumb's old cell is erased by its
+// stored position.
 void BuildRows(ListBox& box) {
   FreeList(box.rows);
   InitList(box.rows);
   for (Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next)
     if (!AddReferenceRow(box.rows, choice)) break;
   box.values = box.rows;
+  const int cursor = box.cursor, top = box.top;
+  const float thumbAt = box.scrollPosition;
   InitListBox(box, kListLeft, kListTop, kListRight, kListBottom);
+  box.cursor = cursor;
+  box.top = top;
+  box.scrollPosition = thumbAt;
   SetListProcs(box, DrawChoiceRows, ChoiceRowKey, ChoiceRowEdit);
   SetListColors(box, Level(kLevel).frameColor, Level(kLevel).background, kBlack, kLightGray);
   box.showThumb = true;

@@ -268,12 +268,19 @@ void AppendToModel(Factor* factor) {
   *link = factor;
 }
 
+// A factor's name in its 25-character field, from its start; help comes
+// back to it.
+std::uint8_t NameField(Factor& factor, int column, int row) {
+  Entry().startPosition = 0;
+  return TextFieldWithHelp(factor.name, kNameWidth, column + 4, row, help_topic::kFactorList);
+}
+
 // The code in the row, then the name edited in a 25-character field; Enter on
 // a name of blanks gives kEmptyName.
 std::uint8_t EnterFactorName(Factor& factor, int column, int row) {
   UseTextColors();
   WriteAt(column, row, std::string_view(factor.code.chars, 3));
-  const std::uint8_t code = TextField(factor.name, kNameWidth, column + 4, row);
+  const std::uint8_t code = NameField(factor, column, row);
   if (code == key::kEnter && IsBlankName(factor.name.view())) return kEmptyName;
   return code;
 }
@@ -392,7 +399,7 @@ class FactorList {
     ShowSpanAndPrompt();
     std::uint8_t code;
     if (cursorInName) {
-      code = TextField(factor->name, kNameWidth, column + 4, row);
+      code = NameField(*factor, column, row);
     } else {
       Text<10> number;
       if (!RealToText(factor->importance, 0, kImportanceWidth, number)) return ReadKey();

@@ -184,6 +184,19 @@ void ShowHelpBox(int topic) {
   SetColors(foreground, background);
 }
 
+std::uint8_t TextFieldWithHelp(std::span<char> buffer, int width, int column, int row, int topic,
+                               TextEntry textEntry) {
+  for (;;) {
+    const std::uint8_t code = TextField(buffer, width, column, row, textEntry);
+    const InputState& input = Input();
+    if (code != key::kF1 || !input.extended || input.mouseClick) return code;
+    ShowHelpBox(topic);
+    Entry().startPosition = Entry().endPosition;
+    // What was typed before the help is kept: typing goes on into it.
+    textEntry = textEntry == TextEntry::Replace ? TextEntry::Keep : textEntry;
+  }
+}
+
 std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::string_view line3) {
   SaveScreen();
   DrawDropShadow(21, 12, 61, 16);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "ui/entry_field.h"
 
 namespace pn {
 
@@ -44,6 +47,10 @@ void DrawDropShadow(int x1, int y1, int x2, int y2);
 
 // Pop-ups. Each saves the screen and gives it back as it found it.
 void ShowHelpBox(int topic);
+// A text field in which F1 shows the help box of `topic` and then editing
+// goes on where it was, with what was typed so far.
+std::uint8_t TextFieldWithHelp(std::span<char> buffer, int width, int column, int row, int topic,
+                               TextEntry textEntry = TextEntry::Keep);
 std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::string_view line3);
 void ShowNotAvailable();
 void ShowAboutBox();

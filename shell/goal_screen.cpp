@@ -46,7 +46,8 @@ std::uint8_t RunTitleField() {
   ShowPrompt(prompt::kGoalTitle);
   SetColors(kBlack, kLightGray);
   Entry().startPosition = 0;
-  std::uint8_t code = TextField(OpenModel().title, kTitleWidth, kTitleColumn, kTitleRow);
+  std::uint8_t code =
+      TextFieldWithHelp(OpenModel().title, kTitleWidth, kTitleColumn, kTitleRow, help_topic::kGoal);
   ShowTitleOnly();
   // Here the whole menu bar row is the menu bar; only the goal lines take its
   // right end as help.
@@ -234,7 +235,8 @@ class GoalLineEditor {
     if (line == nullptr) return ReadKey();
     SetColors(kBlack, kLightGray);
     Entry().startPosition = carriedColumn_;
-    const std::uint8_t code = TextField(line->text, kGoalWidth, column, row);
+    const std::uint8_t code =
+        TextFieldWithHelp(line->text, kGoalWidth, column, row, help_topic::kGoal);
     CarryColumn();
     MoveCurrent(box_.rows, 0);
     MoveCurrent(box_.rows, Selected());
@@ -266,8 +268,8 @@ class GoalLineEditor {
       DefaultDrawRows(box_.rows, box_.x1, box_.y1, box_.x2, box_.y2);
       SetColors(kBlack, kLightGray);
       Entry().startPosition = 0;
-      const std::uint8_t code =
-          TextField(added->text, kGoalWidth, box_.x1, box_.y1 + box_.count - box_.top);
+      const std::uint8_t code = TextFieldWithHelp(
+          added->text, kGoalWidth, box_.x1, box_.y1 + box_.count - box_.top, help_topic::kGoal);
       CarryColumn();
       const bool enter = code == key::kEnter && !Input().extended;
       if (code == key::kEsc || (enter && IsBlank(added->text.view()))) {

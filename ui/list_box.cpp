@@ -59,6 +59,17 @@ void HighlightCursor(ListBox& box) {
   }
 }
 
+// A click inside the rectangle puts the cursor on the row clicked (on the
+// last row for a click below it); false for a click elsewhere.
+bool CursorToClickedRow(ListBox& box) {
+  const InputState& input = Input();
+  const int mx = input.mouseColumn, my = input.mouseRow;
+  if (my < box.y1 || my > box.y2 || mx < box.x1 || mx > box.x2) return false;
+  box.cursor = my - box.y1;
+  if (box.cursor + box.top >= box.count) box.cursor = box.count - box.top - 1;
+  return true;
+}
+
 // A click turns into key 0 (a row click moves the cursor there), Up or Down on
 // the scroll-bar arrows, or kScrollBarJump after a jump on its track.
 std::uint8_t TranslateClick(ListBox& box) {
@@ -66,11 +77,7 @@ std::uint8_t TranslateClick(ListBox& box) {
   input.extended = false;
   int mx = input.mouseColumn, my = input.mouseRow;
   if (my < box.y1 || my > box.y2) return key::kMouseClick;
-  if (mx >= box.x1 && mx <= box.x2) {
-    box.cursor = my - box.y1;
-    if (box.cursor + box.top >= box.count) box.cursor = box.count - box.top - 1;
-    return key::kMouseClick;
-  }
+  if (CursorToClickedRow(box)) return key::kMouseClick;
   if (mx != box.x2 + 2) return key::kMouseClick;
   if (my == box.y1 || my == box.y2) {
     input.extended = true;
@@ -245,9 +252,18 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
 
 void ActOnNewRow(ListBox& box, std::uint8_t code) {
   const InputState& input = Input();
+  RecountRows(box);
+  if (input.mouseClick) {
+    if (!CursorToClickedRow(box)) box.cursor = box.newRowIndex;
+    return;
+  }
   box.cursor = box.newRowIndex;
-  if (input.mouseClick) return;
   if (!input.extended || IsListBoxKey(code)) PushKey(code, input.extended);
+}
+
+void ReturnFromDiscardedRow(ListBox& box) {
+  if (Input().mouseClick && CursorToClickedRow(box)) return;
+  box.cursor = std::max(box.count - 1 - std::max(box.top, 0), 0);
 }
 
 void DrawEachRow(RowList& rows, int x1, int y1, int x2, int y2,

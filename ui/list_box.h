@@ -63,7 +63,12 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size);
 // Enter: the cursor goes onto the new row, so that the key acts on it, and a
 // key the box acts on itself (a character, a movement key, Ins, F4) is read
 // again by the run that follows instead of ending the append run unheeded.
+// A click that ended it puts the cursor on the row clicked instead.
 void ActOnNewRow(ListBox& box, std::uint8_t code);
+// For an edit procedure whose new row was not kept: the cursor goes back onto
+// the last row, or onto the row that a click ending the new one hit, so that
+// what follows acts on a row the user can see highlighted.
+void ReturnFromDiscardedRow(ListBox& box);
 
 // The walk of a draw procedure: drawRow(rows, y) for each line y from y1 on
 // while rows last (the row to draw is current), then the lines below the last

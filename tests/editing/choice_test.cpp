@@ -9,6 +9,7 @@
 #include "editing/data.h"
 #include "editing_fixture.h"
 #include "shell/screen_protocol.h"
+#include "support/temp_drive.h"
 #include "ui/colors.h"
 
 namespace pn {
@@ -135,6 +136,76 @@ TEST_F(ChoiceListTest, MovementKeysAfterANewNameMoveFromIt) {
     EXPECT_EQ(Run(), key::kEsc);
     EXPECT_EQ(Choices(), (std::vector<std::string>{"  B TWO"})) << int{movement};
   }
+}
+
+// Help from a row being typed comes back to that row, with what was typed
+// so far; F6 on a new row left blank deletes nothing (the row it stood below
+// is not the one the user was on).
+TEST_F(ChoiceListTest, HelpFromANewRowReturnsToItAndF6ThereDeletesNothing) {
+  testing::TempDrive drive;
+  drive.WriteFile("hlp/52000.DOC", "About the choices\r\n");
+  std::string helpPage, afterHelp;
+  console->Text("x1")
+      .Key(key::kEnter)
+      .Text("x2")
+      .Key(key::kEnter)
+      .Text("x3")
+      .Key(key::kEnter)
+      .Text("x")
+      .Key(key::kF1, true)
+      .Then([&](const MemoryConsole& c) { helpPage = c.TextAt(20, 12, 17); })
+      .Key(key::kEsc)
+      .Then([&](const MemoryConsole& c) {
+        afterHelp = c.TextAt(8, 13, 6) + "|" + std::to_string(c.CursorColumn()) + "," +
+                    std::to_string(c.CursorRow());
+      })
+      .Text("4")
+      .Key(key::kEnter)  // a fifth row opens
+      .Key(key::kF6, true)
+      .Then([&](const MemoryConsole& c) { EXPECT_EQ(c.Background(12, 13), kLightGray); })
+      .Key(key::kEsc);
+  EXPECT_EQ(Run(), key::kEsc);
+  EXPECT_EQ(helpPage, "About the choices");
+  EXPECT_EQ(afterHelp, "  D X |13,13");
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"  A X1", "  B X2", "  C X3", "  D X4"}));
+}
+
+// A click on another row's code while a new name is typed hands that row's
+// choice on, not the new one.
+TEST_F(ChoiceListTest, AClickOnACodeWhileANewNameIsTypedTakesThatChoice) {
+  for (const char* typed : {"car", ""}) {  // the new name kept, or left blank
+    ResetOpenModel("NEW");
+    AddChoice("  A", "VAN");
+    AddChoice("  B", "BUS");
+    console->Key(key::kF4, true).Text(typed).Click(9, 10);
+    EXPECT_EQ(Run(), screen_result::kOtherDataView) << typed;
+    EXPECT_EQ(CodeText(jumpCode), "  A") << typed;
+  }
+}
+
+// After a delete the highlight stays on its line, and only one thumb stands
+// in the scroll bar.
+TEST_F(ChoiceListTest, DeleteKeepsTheHighlightsLineAndOneThumb) {
+  AddChoice("  A", "A1");
+  AddChoice("  B", "B1");
+  AddChoice("  C", "C1");
+  AddChoice("  D", "D1");
+  int thumbs = 0;
+  console->Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kDown, true)
+      .Key(key::kF6, true)  // D1: the highlight goes up to C1, the last
+      .Then([&](const MemoryConsole& c) {
+        for (int row = 10; row <= 21; ++row)
+          if (c.TextAt(73, row, 1) == "\xB1") ++thumbs;
+      })
+      .Key(key::kUp, true)
+      .Key(key::kF6, true)  // B1: C1 moves up under the highlight
+      .Key(key::kF6, true)  // and goes too
+      .Key(key::kEsc);
+  Run();
+  EXPECT_EQ(thumbs, 1);
+  EXPECT_EQ(Choices(), std::vector<std::string>{"  A A1"});
 }
 
 TEST_F(ChoiceListTest, F5AndAClickOnACodeHandTheChoiceToTheDataView) {

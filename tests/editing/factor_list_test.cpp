@@ -487,6 +487,21 @@ TEST_F(FactorListTest, F1ShowsTheListsHelpAndTheDialogsOwn) {
   EXPECT_EQ(RunList(), kEsc);
   EXPECT_EQ(pages, (std::vector<std::string>{"About the list   ", "About the list   ",
                                              "About the details", "Factor Details"}));
+
+  // From a name being typed, help comes back to it where the cursor was.
+  Script()
+      .Key(key::kF4, true)
+      .Text("Spe")
+      .Key(key::kF1, true)
+      .Then(page)
+      .Key(kEsc)
+      .Text("ed")
+      .Key(key::kEnter)
+      .Key(key::kEnter)
+      .Key(kEsc);
+  EXPECT_EQ(RunList(), kEsc);
+  EXPECT_EQ(pages.back(), "About the list   ");
+  EXPECT_EQ(FactorNames(), (std::vector<std::string>{"Price", "Speed"}));
 }
 
 TEST_F(FactorListTest, AMenuBarClickInTheDetailsEndsTheList) {

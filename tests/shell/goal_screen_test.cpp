@@ -80,6 +80,9 @@ TEST_F(GoalScreenTest, GoalScreenEditsTheTitleAndEndsOnItsKeys) {
       {"COMPLETE clicked", [](MemoryConsole& c) { c.Text("My car").Click(70, 8); }, 4},
       {"menu bar clicked", [](MemoryConsole& c) { c.Text("My car").Click(20, 3); }, 3},
       {"menu bar's right end clicked", [](MemoryConsole& c) { c.Text("My car").Click(75, 3); }, 3},
+      {"help comes back to the title (here without a page to show)",
+       [](MemoryConsole& c) { c.Text("My").Key(key::kF1, true).Text(" car").Key(key::kEsc); },
+       key::kEsc},
       {"Alt+F", [](MemoryConsole& c) { c.Text("My car").Key(AltScanCode('F'), true); },
        AltScanCode('F')},
   };
