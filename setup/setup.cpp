@@ -29,6 +29,15 @@ void RemoveCommandCharacters(std::span<char> text) {
   Assign(kept, text);
 }
 
+// A directory typed without its leading backslash names the one at the root
+// of the drive (pn2 is \PN2): taken as it stands it would lie below whatever
+// directory the last copy left current there (the help directory).
+void RootAtDrive(Text<36>& directory) {
+  const std::string_view typed = directory.view();
+  if (typed.empty() || typed.front() == '\\' || typed.front() == '/') return;
+  Prepend(directory, "\\");
+}
+
 std::string Padded(std::string_view text, std::size_t width) {
   std::string padded(text);
   if (padded.size() < width) padded.resize(width, ' ');
@@ -110,6 +119,7 @@ std::uint8_t EditSetting(int field) {
       Text<36>& directory = field == 2 ? setup.programDirectory : setup.dataDirectory;
       const std::uint8_t key = TextField(directory, 35, 31, field == 2 ? 16 : 17);
       RemoveCommandCharacters(directory);
+      RootAtDrive(directory);
       return key;
     }
   }

@@ -322,6 +322,42 @@ TEST_F(SetupTest, ACopyThatFailsIsReportedAsAFailure) {
   }
 }
 
+// A directory typed without its leading backslash is rooted at the target
+// drive: pn2 is \PN2, whatever directory a copy left current there.
+TEST_F(SetupTest, ADirectoryWithoutALeadingBackslashIsRootedAtTheDrive) {
+  console
+      ->Key(key::kEnter)  // Change Settings
+      .Key(key::kTab)
+      .Key(key::kTab)
+      .Key(kCtrlY)
+      .Text("pn2")
+      .Key(key::kTab)
+      .Key(kCtrlY)
+      .Text("pn2\\data")
+      .Key(key::kEsc)
+      .Then([](const MemoryConsole& c) {
+        EXPECT_EQ(c.TextAt(20, 18, 16), "C:\\PN2" + Spaces(10));
+        EXPECT_EQ(c.TextAt(20, 19, 16), "C:\\PN2\\DATA" + Spaces(5));
+      })
+      .Key(key::kDown, true)
+      .Key(key::kEnter)  // Install
+      .Key(key::kEnter)
+      .Key(key::kDown, true)
+      .Key(key::kEnter)  // Sample Models
+      .Then([](const MemoryConsole& c) {
+        EXPECT_EQ(c.TextAt(22, 12, 23), "SUCCESSFUL INSTALLATION");
+      })
+      .Key(key::kEnter)
+      .Key(key::kEsc);
+  Run();
+  EXPECT_EQ(SetupValues().programDirectory.view(), "\\PN2");
+  EXPECT_EQ(Configuration(), "/C\r\n/D=C:\\PN2\\DATA\r\n/PF=LPT1\r\n");
+  EXPECT_EQ(target.ReadFile("PN2/pnmain"), "program");
+  EXPECT_EQ(target.ReadFile("PN2/hlp/KEYS.DOC"), "keys");
+  EXPECT_EQ(target.ReadFile("PN2/DATA/CAR.PNM"), "car");
+  EXPECT_FALSE(Installed("PN2/hlp/PN2"));
+}
+
 TEST_F(SetupTest, ADirectoryStartingWithASlashStaysOnTheTargetDrive) {
   // A host directory outside both drives, and the same path on the target drive.
   std::string made = (fs::temp_directory_path() / "pn-XXXXXX").string();

@@ -31,7 +31,8 @@ assert_cells 18 20 'C:\PN           '
 [ "$(cat "$dist/PROG/pn.cfg")" = $'/C\r\n/D=C:\\PN\\DATA\r\n/PF=LPT1\r' ] ||
   fail "pn.cfg not rewritten at the start: $(od -c "$dist/PROG/pn.cfg")"
 
-# Settings: colour and drive as they are, other program and data directories.
+# Settings: colour and drive as they are, other program and data directories,
+# typed without their leading backslash (they are rooted at the drive).
 send_key Enter
 wait_for "Pondera Settings"
 send_key Enter
@@ -40,7 +41,7 @@ send_key Enter
 send_key C-y
 wait_cells 16 31 "        "
 # A blank shows nothing but moves the cursor; the setup removes it.
-type_text '\pon'
+type_text 'pon'
 column="$(pane_flag cursor_x)"
 send_text ' '
 deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
@@ -52,7 +53,7 @@ type_text 'dera'
 send_key Enter
 send_key C-y
 wait_cells 17 31 "        "
-type_text '\PONDERA\models'
+type_text 'PONDERA\models'
 send_key Escape
 wait_gone "Pondera Settings"
 wait_for "ESC to Exit Setup Program"
