@@ -405,26 +405,9 @@ void WriteText(const Model& model, const ChoiceSet& choices, std::ostream& out,
 }  // namespace
 
 std::string RealText(float value) {
-  if (!std::isfinite(value)) return "?";
-  char buffer[64];
-  // Printed rounding to nearest; read back as the program reads (truncating).
-  auto readsBack = [value, &buffer](const char* format, int digits) {
-    const int rounding = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    std::snprintf(buffer, sizeof buffer, format, digits, static_cast<double>(value));
-    std::fesetround(rounding);
-    float back = 0.0f;
-    return TextToReal(buffer, back) && back == value && std::signbit(back) == std::signbit(value);
-  };
-  if (std::fabs(value) < 1e15f) {
-    for (int decimals = 0; decimals <= 9; ++decimals) {
-      if (readsBack("%.*f", decimals)) return buffer;
-    }
-  }
-  for (int precision = 1; precision <= 12; ++precision) {
-    if (readsBack("%.*E", precision)) return buffer;
-  }
-  return "?";
+  char text[48];
+  FormatShortest(value, text);
+  return std::string(TextOf(text));
 }
 
 bool CompileModelText(std::istream& text, Model& model, ChoiceSet& choices, std::string& modelName,

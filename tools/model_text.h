@@ -41,7 +41,7 @@ const char* FactorTypeName(FactorType type);
 std::string ValueEndText(FactorType type, float value);
 
 // The shortest text of a real that TextToReal reads back as exactly that real
-// ("?" for NaN and infinities, which no text gives).
+// (FormatShortest; "?" for NaN and infinities, which no text gives).
 std::string RealText(float value);
 
 }  // namespace pn

@@ -1,6 +1,9 @@
 #include "ui/strings.h"
 
 #include <algorithm>
+#include <array>
+#include <cfenv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -79,6 +82,79 @@ long double PowerOfTen(unsigned exponent) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Numbers are read back as the program reads them, rounding toward zero,
+// whatever the caller's rounding mode.
+class TruncatingRounding {
+ public:
+  TruncatingRounding() : saved_(std::fegetround()) {
+    if (saved_ != FE_TOWARDZERO) std::fesetround(FE_TOWARDZERO);
+  }
+  ~TruncatingRounding() {
+    if (saved_ != FE_TOWARDZERO) std::fesetround(saved_);
+  }
+  TruncatingRounding(const TruncatingRounding&) = delete;
+  TruncatingRounding& operator=(const TruncatingRounding&) = delete;
+
+ private:
+  int saved_;
+};
+
+// 10^n for n from -kPowerBias to kPowerBias, in extended precision.
+constexpr int kPowerBias = 64;
+const std::array<long double, 2 * kPowerBias + 1>& PowersOfTen() {
+  static const auto table = [] {
+    std::array<long double, 2 * kPowerBias + 1> powers{};
+    for (int n = 0; n <= kPowerBias; ++n) {
+      powers[kPowerBias + n] = PowerOfTen(static_cast<unsigned>(n));
+      powers[kPowerBias - n] = 1.0L / powers[kPowerBias + n];
+    }
+    return powers;
+  }();
+  return table;
+}
+
+// The text of digits x 10^exponent, `digits` > 0 without trailing zeros: fixed
+// notation with at most 9 decimals below 10^15, else mantissa and exponent.
+std::size_t DecimalText(bool negative, std::uint64_t digits, int exponent, char* text) {
+  char figures[24];
+  int count = 0;
+  for (std::uint64_t rest = digits; rest != 0; rest /= 10)
+    figures[sizeof figures - 1 - count++] = static_cast<char>('0' + rest % 10);
+  const char* first = figures + sizeof figures - count;
+  const int before = count + exponent;  // digits before the point
+  char* at = text;
+  if (negative) *at++ = '-';
+  if (exponent >= -9 && before <= 15) {
+    if (before <= 0) {
+      *at++ = '0';
+      *at++ = '.';
+      for (int i = before; i < 0; ++i) *at++ = '0';
+      for (int i = 0; i < count; ++i) *at++ = first[i];
+    } else {
+      for (int i = 0; i < count; ++i) {
+        if (i == before) *at++ = '.';
+        *at++ = first[i];
+      }
+      for (int i = count; i < before; ++i) *at++ = '0';
+    }
+  } else {
+    *at++ = first[0];
+    if (count > 1) *at++ = '.';
+    for (int i = 1; i < count; ++i) *at++ = first[i];
+    *at++ = 'E';
+    int power = before - 1;
+    if (power < 0) *at++ = '-', power = -power;
+    char exponentFigures[8];
+    int n = 0;
+    do {
+      exponentFigures[n++] = static_cast<char>('0' + power % 10);
+      power /= 10;
+    } while (power != 0);
+    while (n != 0) *at++ = exponentFigures[--n];
+  }
+  return static_cast<std::size_t>(at - text);
+}
 
 }  // namespace
 
@@ -295,6 +371,56 @@ bool FormatFixed(long double value, int decimals, std::span<char> out) {
 
   Store(out, std::string_view(end, n));
   return n <= out.size();
+}
+
+bool FormatShortest(float value, std::span<char> out) {
+  if (!std::isfinite(value)) {
+    Store(out, "?");
+    return false;
+  }
+  const bool negative = std::signbit(value);
+  const float magnitude = std::fabs(value);
+  char text[48];
+  std::size_t length = 0;
+  if (magnitude == 0.0f) {
+    if (negative) text[length++] = '-';
+    text[length++] = '0';
+  } else {
+    // A truncating reader gives the value for every decimal from it up to,
+    // not including, the next real: the shortest such decimal is wanted. The
+    // bounds are scaled inexactly, so every candidate is read back, and one
+    // that fails (the reader's own scaling may truncate once more) gives way
+    // to the next, or to one digit more.
+    const TruncatingRounding truncating;
+    const long double low = magnitude;
+    const float next = std::nextafter(magnitude, INFINITY);
+    const long double high = std::isinf(next) ? std::ldexp(1.0L, 128) : next;
+    constexpr long double kSlack = 1.0L / (1ULL << 52);
+    const auto& powers = PowersOfTen();
+    // 10^start is above the value: no candidate has fewer digits than 1.
+    const int start = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30103)) + 2;
+    for (int exponent = start; exponent > start - 22 && length == 0; --exponent) {
+      const long double scale = powers[kPowerBias - exponent];  // 10^-exponent
+      const long double first = std::ceil(low * scale * (1.0L - kSlack));
+      const long double last = std::floor(high * scale * (1.0L + kSlack));
+      for (long double candidate = first; candidate <= last && length == 0; ++candidate) {
+        if (candidate < 1.0L) continue;
+        if (candidate >= 1e19L) break;
+        auto digits = static_cast<std::uint64_t>(candidate);
+        int at = exponent;
+        while (digits % 10 == 0) digits /= 10, ++at;
+        const std::size_t n = DecimalText(negative, digits, at, text);
+        float back = 0.0f;
+        if (TextToReal(std::string_view(text, n), back) && back == value) length = n;
+      }
+    }
+    if (length == 0) {  // not met: every finite real has such a text
+      Store(out, "?");
+      return false;
+    }
+  }
+  Store(out, std::string_view(text, length));
+  return length <= out.size();
 }
 
 bool RealToText(long double value, int decimals, std::size_t width, std::span<char> out) {

@@ -67,6 +67,14 @@ bool TextToReal(std::string_view text, float& value);
 // More than 17 decimals count as 17, fewer than 0 as 0.
 bool FormatFixed(long double value, int decimals, std::span<char> out);
 
+// The shortest decimal text that TextToReal, under the program's truncating
+// rounding, reads back as exactly this real (the smallest such text when
+// several have that length): "15" for 15, "0.1" for what "0.1" is read as.
+// Fixed notation up to 9 decimals below 10^15, else a mantissa and an
+// exponent ("1.5E-12", "3.4028235E38"); "-0" for negative zero. "?" and false
+// for NaN and infinities, which no text gives; false when out is too short.
+bool FormatShortest(float value, std::span<char> out);
+
 // FormatFixed, then PadLeft to width on success.
 bool RealToText(long double value, int decimals, std::size_t width, std::span<char> out);
 

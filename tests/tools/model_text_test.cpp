@@ -136,8 +136,8 @@ TEST(ModelText, RealTextIsTheShortestTextThatReadsBackExactly) {
   };
   // Typed values are read truncating, as the program reads them.
   const Case cases[] = {
-      {"5.8", "5.8"},        {"90", "90"},         {"-3", "-3"}, {"0.001", "0.001"},
-      {"1.5E30", "1.5E+30"}, {"1E-20", "1.0E-20"}, {"0", "0"},   {"123456789", "123456784"}};
+      {"5.8", "5.8"},       {"90", "90"},       {"-3", "-3"},         {"0.001", "0.001"},
+      {"1.5E30", "1.5E30"}, {"1E-20", "1E-20"}, {"221.69", "221.69"}, {"123456789", "123456790"}};
   for (const Case& c : cases) {
     float value = 0.0f;
     ASSERT_TRUE(TextToReal(c.typed, value));

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace pn {
@@ -229,6 +233,101 @@ TEST(Numbers, TextToRealTruncatesTowardZero) {
   EXPECT_EQ(value, 3.40282347e38f);
   ASSERT_TRUE(TextToReal("1E-99999", value));
   EXPECT_EQ(value, 0.0f);
+}
+
+// Each value as the program reads it (truncating) is written back as the
+// shortest text that reads as it again: what was typed, where that is
+// shortest, even where no decimal rounded to nearest reads back (221.69).
+TEST(Numbers, FormatShortestWritesTheShortestTextThatReadsBack) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"221.69", "221.69"},
+      {"86.694", "86.694"},
+      {"40.74", "40.74"},
+      {"0.1", "0.1"},
+      {"15", "15"},
+      {"-3", "-3"},
+      {"5.8", "5.8"},
+      {"0.001", "0.001"},
+      {"0", "0"},
+      {"-0", "-0"},
+      {"123456789", "123456790"},
+      {"99999999999999", "100000000000000"},
+      {"1.5E30", "1.5E30"},
+      {"1E-20", "1E-20"},
+      {"0.000000001", "0.000000001"},
+      {"1.5E-10", "1.5E-10"},
+      {"1E15", "1E15"},
+      {"3.4028236E38", "3.4028235E38"},
+      {"1.5E-45", "2E-45"},
+      {"-2.5E-7", "-0.00000025"},
+      {"14.9999981", "14.999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    float value = 0.0f;
+    ASSERT_TRUE(TextToReal(c.typed, value));
+    Text<48> text;
+    ASSERT_TRUE(FormatShortest(value, text));
+    EXPECT_EQ(text.view(), c.written);
+  }
+  Text<48> text;
+  EXPECT_FALSE(FormatShortest(std::numeric_limits<float>::infinity(), text));
+  EXPECT_EQ(text.view(), "?");
+  EXPECT_FALSE(FormatShortest(std::numeric_limits<float>::quiet_NaN(), text));
+  Text<3> narrow;
+  EXPECT_FALSE(FormatShortest(12.5f, narrow));  // "12.5" does not fit
+}
+
+// Over reals of every magnitude: the text reads back as the same bits, and no
+// text with fewer significant digits does (the candidates of each length are
+// the decimals next to the nearest one, tried in the program's reader).
+TEST(Numbers, FormatShortestReadsBackAndNothingShorterDoes) {
+  auto significant = [](std::string_view text) {
+    std::string digits;
+    for (char c : text.substr(0, text.find('E'))) {
+      if (c >= '0' && c <= '9' && (c != '0' || !digits.empty())) digits += c;
+    }
+    return digits.substr(0, digits.find_last_not_of('0') + 1).size();
+  };
+  auto readsBackWith = [](float value, std::size_t count) {
+    char nearest[64];
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    std::snprintf(nearest, sizeof nearest, "%.*e", static_cast<int>(count) - 1,
+                  static_cast<double>(std::fabs(value)));
+    std::fesetround(mode);
+    std::string mantissa;
+    const char* e = std::strchr(nearest, 'e');
+    for (const char* c = nearest; c != e; ++c)
+      if (*c != '.') mantissa += *c;
+    const long long digits = std::stoll(mantissa);
+    const int exponent = std::atoi(e + 1) - static_cast<int>(count) + 1;
+    for (long long d = digits - 1; d <= digits + 1; ++d) {
+      const std::string text =
+          (value < 0 ? "-" : "") + std::to_string(d) + "E" + std::to_string(exponent);
+      float back = 0.0f;
+      if (d > 0 && TextToReal(text, back) && back == value) return true;
+    }
+    return false;
+  };
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    float value = 0.0f;
+    std::memcpy(&value, &state, sizeof value);
+    if (!std::isfinite(value) || value == 0.0f) continue;
+    Text<48> text;
+    ASSERT_TRUE(FormatShortest(value, text)) << std::hexfloat << value;
+    float back = 0.0f;
+    ASSERT_TRUE(TextToReal(text.view(), back)) << text.view();
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text.view();
+    const std::size_t digits = significant(text.view());
+    if (digits > 1) { ASSERT_FALSE(readsBackWith(value, digits - 1)) << text.view(); }
+  }
 }
 
 TEST(Numbers, FormatFixedRoundsToNearestEven) {
