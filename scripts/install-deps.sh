@@ -3,9 +3,10 @@
 # when they are all there.
 set -euo pipefail
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz
-# targets; clang-format checks the style.
+# targets; clang-format checks the style; nlohmann-json3-dev reads the reports'
+# JSON back in the tests.
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux locales clang libclang-rt-14-dev
-          clang-format)
+          clang-format nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <ostream>
 #include <string_view>
+#include <unordered_map>
 
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
+#include "tools/json_writer.h"
 #include "tools/model_text.h"
 #include "ui/row_list.h"
 #include "ui/strings.h"
@@ -54,12 +56,22 @@ struct RankedChoice {
 
 struct Record {
   const Model* model = nullptr;
-  const ChoiceSet* choices = nullptr;
+  std::vector<const Factor*> factors;  // in model order
+  std::vector<const Choice*> choices;  // in model order
+  // cells[c * factors.size() + f]: the first cell of choice c with factor f's
+  // code (what FindCell gives), or nullptr.
+  std::vector<const DataCell*> cells;
   float total = 0.0f;
   std::vector<RankedChoice> ranking;  // by high score
   const Choice* leader = nullptr;
   std::vector<std::string> advice;
   std::vector<WeightSensitivity> sensitivity;
+
+  const DataCell* Cell(std::size_t choice, std::size_t factor) const {
+    return cells[choice * factors.size() + factor];
+  }
+  std::size_t IndexOf(const Choice* choice) const { return choiceIndex.at(choice); }
+  std::unordered_map<const Choice*, std::size_t> choiceIndex;
 };
 
 std::string LimitsText(const Factor& factor) {
@@ -79,29 +91,33 @@ std::string LimitsText(const Factor& factor) {
 
 std::string ValueText(const Factor& factor, const DataCell& cell) {
   const std::string low = ValueEndText(factor.type, cell.low);
-  const std::string high = ValueEndText(factor.type, cell.high);
   if (cell.high == cell.low) return low.empty() ? "?" : low;
+  const std::string high = ValueEndText(factor.type, cell.high);
   return (low.empty() ? "?" : low) + " to " + (high.empty() ? "?" : high);
 }
 
-// A code without its leading blanks.
+// A code as the user knows it: without the blanks it is padded with.
 std::string CodeText(const Code& code) {
   const std::string_view text = code.view();
   const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string{} : Shown(text.substr(first));
+  return first == std::string_view::npos ? std::string{} : Trimmed(text.substr(first));
 }
 
 std::string ChoiceName(const Choice* choice) {
   return choice == nullptr ? std::string("no choice") : Trimmed(choice->name.view());
 }
 
+std::string FactorName(const Factor& factor) { return Trimmed(factor.name.view()); }
+
 // The factors that eliminate a choice, in model order.
-std::vector<const Factor*> EliminatingFactors(const Model& model, const Choice& choice) {
+std::vector<const Factor*> EliminatingFactors(const Record& record, const Choice& choice) {
   std::vector<const Factor*> found;
-  for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
-    const DataCell* cell = FindCell(choice, factor->code);
+  const std::size_t c = record.IndexOf(&choice);
+  for (std::size_t f = 0; f < record.factors.size(); ++f) {
+    const Factor* factor = record.factors[f];
+    const DataCell* cell = record.Cell(c, f);
     float high = 0.0f, low = 0.0f;
-    if (cell != nullptr && FindFactor(model, cell->factorCode) == factor &&
+    if (cell != nullptr && FindFactor(*record.model, cell->factorCode) == factor &&
         scoreCell(factor, *cell, high, low)) {
       found.push_back(factor);
     }
@@ -109,10 +125,34 @@ std::vector<const Factor*> EliminatingFactors(const Model& model, const Choice& 
   return found;
 }
 
+// Each factor's cell in each choice, found in one walk of each choice's cells.
+void IndexCells(Record& record) {
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> factorsOfCode;
+  for (std::size_t f = 0; f < record.factors.size(); ++f)
+    factorsOfCode[CodeKey(record.factors[f]->code)].push_back(f);
+  record.cells.assign(record.choices.size() * record.factors.size(), nullptr);
+  for (std::size_t c = 0; c < record.choices.size(); ++c) {
+    const DataCell** row = record.cells.data() + c * record.factors.size();
+    for (const DataCell* cell = record.choices[c]->cells; cell != nullptr; cell = cell->next) {
+      const auto found = factorsOfCode.find(CodeKey(cell->factorCode));
+      if (found == factorsOfCode.end()) continue;
+      for (std::size_t f : found->second) {
+        if (row[f] == nullptr) row[f] = cell;
+      }
+    }
+  }
+}
+
 Record Gather() {
   Record record;
   record.model = &OpenModel();
-  record.choices = &OpenChoices();
+  for (const Factor* f = OpenModel().factors; f != nullptr; f = f->next)
+    record.factors.push_back(f);
+  for (const Choice* c = OpenChoices().choices; c != nullptr; c = c->next) {
+    record.choiceIndex.emplace(c, record.choices.size());
+    record.choices.push_back(c);
+  }
+  IndexCells(record);
   record.total = prepareScores();
   sortScoreList(SortMode::ByHigh);
   for (const ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next) {
@@ -155,266 +195,335 @@ std::string SensitivityText(const WeightSensitivity& item) {
   return text;
 }
 
-// --- Plain text and Markdown share their tables --------------------------------
+// --- Plain text and Markdown ----------------------------------------------------
 
 using Table = std::vector<std::vector<std::string>>;  // first row: the headings
 
-void WriteTable(std::ostream& out, const Table& table, bool markdown) {
-  if (table.empty()) return;
-  std::vector<std::size_t> widths(table.front().size(), 0);
-  for (const auto& row : table) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Columns(row[i]));
+// Where the readable formats differ: headings, tables, lists and quotes.
+class Readable {
+ public:
+  Readable(std::ostream& out, bool markdown) : out_(out), markdown_(markdown) {}
+
+  bool markdown() const { return markdown_; }
+  std::ostream& out() { return out_; }
+
+  void Heading(std::string_view text) {
+    if (markdown_) {
+      out_ << "\n## " << text << "\n\n";
+    } else {
+      out_ << "\n" << text << "\n" << std::string(text.size(), '=') << "\n";
+    }
   }
-  for (std::size_t r = 0; r < table.size(); ++r) {
-    const auto& row = table[r];
-    std::string line = markdown ? "|" : " ";
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const std::string& cell = row[i];
-      line.append(" ");
-      if (markdown) {
-        for (char c : cell) {
-          if (c == '|') line.push_back('\\');  // a bar inside a cell is no column break
-          line.push_back(c);
+  void Subheading(std::string_view text) {
+    out_ << (markdown_ ? "\n### " : "\n") << text << (markdown_ ? "\n\n" : "\n");
+  }
+  void Item(std::string_view text) { out_ << (markdown_ ? "- " : "  ") << text << "\n"; }
+  void Quote(std::string_view text) { out_ << (markdown_ ? "> " : "  ") << text << "\n"; }
+  void Note(std::string_view text) { out_ << (markdown_ ? "\n" : "\n  ") << text << "\n"; }
+
+  void Table(const pn::Table& table) {
+    if (table.empty()) return;
+    std::vector<std::size_t> widths(table.front().size(), 0);
+    for (const auto& row : table) {
+      for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Columns(row[i]));
+    }
+    std::string line;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+      const auto& row = table[r];
+      line = markdown_ ? "|" : " ";
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        const std::string& cell = row[i];
+        line.append(" ");
+        if (markdown_) {
+          for (char c : cell) {
+            if (c == '|') line.push_back('\\');  // a bar inside a cell is no column break
+            line.push_back(c);
+          }
+          line.append(" |");
+        } else {
+          line.append(cell).append(widths[i] - Columns(cell) + 1, ' ');
         }
-        line.append(" |");
-      } else {
-        line.append(cell).append(widths[i] - Columns(cell) + 1, ' ');
       }
-    }
-    if (!markdown) line.erase(line.find_last_not_of(' ') + 1);
-    out << line << "\n";
-    if (r == 0) {
-      std::string rule = markdown ? "|" : " ";
-      for (std::size_t width : widths) {
-        if (markdown) rule.append("---|");
-        else rule.append(" ").append(width, '-').append(" ");
+      if (!markdown_) line.erase(line.find_last_not_of(' ') + 1);
+      out_ << line << "\n";
+      if (r == 0) {
+        line = markdown_ ? "|" : " ";
+        for (std::size_t width : widths) {
+          if (markdown_) line.append("---|");
+          else line.append(" ").append(width, '-').append(" ");
+        }
+        if (!markdown_) line.erase(line.find_last_not_of(' ') + 1);
+        out_ << line << "\n";
       }
-      if (!markdown) rule.erase(rule.find_last_not_of(' ') + 1);
-      out << rule << "\n";
     }
   }
+
+ private:
+  std::ostream& out_;
+  bool markdown_;
+};
+
+// --- The sections -----------------------------------------------------------------
+// Each section is written by two functions: its body in the readable formats,
+// under its heading, and its members of the JSON object.
+
+void GoalReadable(const Record& record, Readable& out) {
+  for (const GoalLine* line = record.model->goalLines; line != nullptr; line = line->next)
+    out.Quote(Shown(line->text.view()));
 }
 
-Table FactorTable(const Record& record) {
+void GoalJson(const Record& record, JsonWriter& json) {
+  json.Key("goal");
+  json.BeginArray();
+  for (const GoalLine* line = record.model->goalLines; line != nullptr; line = line->next)
+    json.String(Shown(line->text.view()));
+  json.EndArray();
+}
+
+void FactorsReadable(const Record& record, Readable& out) {
   Table table{{"Code", "Factor", "Importance", "Type", "Limits", "Optimal"}};
-  for (const Factor* f = record.model->factors; f != nullptr; f = f->next) {
+  for (const Factor* f : record.factors) {
     const char* type = FactorTypeName(f->type);
-    table.push_back({CodeText(f->code), Trimmed(f->name.view()), RealText(f->importance),
-                     type ? type : "?", LimitsText(*f),
-                     f->type == FactorType::OV ? RealText(f->optimalValue) : ""});
+    table.push_back({CodeText(f->code), FactorName(*f), RealText(f->importance), type ? type : "?",
+                     LimitsText(*f), f->type == FactorType::OV ? RealText(f->optimalValue) : ""});
   }
-  return table;
+  out.Table(table);
 }
 
-Table DataTable(const Record& record) {
+void FactorsJson(const Record& record, JsonWriter& json) {
+  json.Key("factors");
+  json.BeginArray();
+  for (const Factor* f : record.factors) {
+    json.BeginObject();
+    json.Member("code", CodeText(f->code));
+    json.Member("name", FactorName(*f));
+    json.Member("importance", f->importance);
+    json.Key("type");
+    if (const char* type = FactorTypeName(f->type)) json.String(type);
+    else json.Null();
+    json.Member("limits", LimitsText(*f));
+    if (f->type == FactorType::OV) json.Member("optimal", f->optimalValue);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void DataReadable(const Record& record, Readable& out) {
   Table table{{"Choice"}};
-  for (const Factor* f = record.model->factors; f != nullptr; f = f->next) {
-    table.front().push_back(Trimmed(f->name.view()));
-  }
-  for (const Choice* c = record.choices->choices; c != nullptr; c = c->next) {
-    std::vector<std::string> row{Trimmed(c->name.view())};
-    for (const Factor* f = record.model->factors; f != nullptr; f = f->next) {
-      const DataCell* cell = FindCell(*c, f->code);
-      row.push_back(cell == nullptr ? "-" : ValueText(*f, *cell));
+  for (const Factor* f : record.factors) table.front().push_back(FactorName(*f));
+  for (std::size_t c = 0; c < record.choices.size(); ++c) {
+    std::vector<std::string> row{Trimmed(record.choices[c]->name.view())};
+    for (std::size_t f = 0; f < record.factors.size(); ++f) {
+      const DataCell* cell = record.Cell(c, f);
+      row.push_back(cell == nullptr ? "-" : ValueText(*record.factors[f], *cell));
     }
-    table.push_back(row);
+    table.push_back(std::move(row));
   }
-  return table;
+  out.Table(table);
 }
 
-Table RankingTable(const Record& record) {
+// Each choice with its values, one for each factor it has data for.
+void ChoicesJson(const Record& record, JsonWriter& json) {
+  json.Key("choices");
+  json.BeginArray();
+  for (std::size_t c = 0; c < record.choices.size(); ++c) {
+    json.BeginObject();
+    json.Member("code", CodeText(record.choices[c]->code));
+    json.Member("name", Trimmed(record.choices[c]->name.view()));
+    json.Key("values");
+    json.BeginArray();
+    for (std::size_t f = 0; f < record.factors.size(); ++f) {
+      const DataCell* cell = record.Cell(c, f);
+      if (cell == nullptr) continue;
+      json.BeginObject();
+      json.Member("factor", CodeText(record.factors[f]->code));
+      json.Member("text", ValueText(*record.factors[f], *cell));
+      json.Member("low", cell->low);
+      json.Member("high", cell->high);
+      json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+float Average(const RankedChoice& entry) {
+  return static_cast<float>((static_cast<long double>(entry.high) + entry.low) / 2);
+}
+
+void RankingReadable(const Record& record, Readable& out) {
   Table table{{"Rank", "Choice", "High", "Average", "Low", "Eliminated"}};
   int rank = 0;
   for (const RankedChoice& entry : record.ranking) {
-    const long double average = (static_cast<long double>(entry.high) + entry.low) / 2;
     table.push_back({std::to_string(++rank), ChoiceName(entry.choice), Score(entry.high),
-                     Score(static_cast<float>(average)), Score(entry.low),
-                     entry.eliminated ? "yes" : ""});
+                     Score(Average(entry)), Score(entry.low), entry.eliminated ? "yes" : ""});
   }
-  return table;
+  out.Table(table);
+  out.Note("Leader (the highest high score not eliminated): " + ChoiceName(record.leader));
 }
 
-// The points each factor gives a choice, high and low, on the scale of the score.
-Table BreakdownTable(const Record& record, const Choice& choice) {
-  Table table{{"Factor", "High points", "Low points"}};
-  for (const Factor* f = record.model->factors; f != nullptr; f = f->next) {
-    const DataCell* cell = FindCell(choice, f->code);
-    if (cell == nullptr) {
-      table.push_back({Trimmed(f->name.view()), "no data", ""});
-      continue;
-    }
-    float high = 0.0f, low = 0.0f;
-    cellPoints(f, *cell, record.total, high, low);
-    table.push_back({Trimmed(f->name.view()), Score(high), Score(low)});
-  }
-  return table;
-}
-
-void WriteReadable(const Record& record, std::ostream& out, bool markdown) {
-  auto heading = [&](std::string_view text) {
-    if (markdown) {
-      out << "\n## " << text << "\n\n";
-    } else {
-      out << "\n" << text << "\n" << std::string(text.size(), '=') << "\n";
-    }
-  };
-  const std::string title = Trimmed(record.model->title.view());
-  if (markdown) {
-    out << "# " << (title.empty() ? "Decision record" : title) << "\n\n";
-    out << "Model " << Trimmed(record.model->name.view()) << "\n";
-  } else {
-    out << "Decision record: " << title << "\n";
-    out << "Model " << Trimmed(record.model->name.view()) << "\n";
-  }
-
-  heading("Mission and goal");
-  for (const GoalLine* line = record.model->goalLines; line != nullptr; line = line->next) {
-    out << (markdown ? "> " : "  ") << Shown(line->text.view()) << "\n";
-  }
-  heading("Factors");
-  WriteTable(out, FactorTable(record), markdown);
-  heading("Data");
-  WriteTable(out, DataTable(record), markdown);
-  heading("Ranking");
-  WriteTable(out, RankingTable(record), markdown);
-  out << (markdown ? "\n" : "\n  ")
-      << "Leader (the highest high score not eliminated): " << ChoiceName(record.leader) << "\n";
-
-  heading("Breakdown by factor");
+// The ranking, each entry with the factors that eliminate it and its
+// breakdown; then the leader.
+void RankingJson(const Record& record, JsonWriter& json) {
+  json.Key("ranking");
+  json.BeginArray();
   for (const RankedChoice& entry : record.ranking) {
-    out << (markdown ? "\n### " : "\n") << ChoiceName(entry.choice) << (markdown ? "\n\n" : "\n");
-    WriteTable(out, BreakdownTable(record, *entry.choice), markdown);
+    json.BeginObject();
+    json.Member("choice", ChoiceName(entry.choice));
+    json.Member("high", entry.high);
+    json.Member("average", Average(entry));
+    json.Member("low", entry.low);
+    json.Member("eliminated", entry.eliminated);
+    json.Key("eliminatedBy");
+    json.BeginArray();
+    if (entry.eliminated) {
+      for (const Factor* f : EliminatingFactors(record, *entry.choice)) json.String(FactorName(*f));
+    }
+    json.EndArray();
+    json.Key("breakdown");
+    json.BeginArray();
+    const std::size_t c = record.IndexOf(entry.choice);
+    for (std::size_t f = 0; f < record.factors.size(); ++f) {
+      const DataCell* cell = record.Cell(c, f);
+      if (cell == nullptr) continue;
+      float high = 0.0f, low = 0.0f;
+      cellPoints(record.factors[f], *cell, record.total, high, low);
+      json.BeginObject();
+      json.Member("factor", CodeText(record.factors[f]->code));
+      json.Member("high", high);
+      json.Member("low", low);
+      json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
   }
+  json.EndArray();
+  json.Key("leader");
+  if (record.leader != nullptr) json.String(ChoiceName(record.leader));
+  else json.Null();
+}
 
-  heading("Eliminated choices");
+// The points each factor gives each choice, high and low, on the scale of the score.
+void BreakdownReadable(const Record& record, Readable& out) {
+  for (const RankedChoice& entry : record.ranking) {
+    out.Subheading(ChoiceName(entry.choice));
+    Table table{{"Factor", "High points", "Low points"}};
+    const std::size_t c = record.IndexOf(entry.choice);
+    for (std::size_t f = 0; f < record.factors.size(); ++f) {
+      const DataCell* cell = record.Cell(c, f);
+      if (cell == nullptr) {
+        table.push_back({FactorName(*record.factors[f]), "no data", ""});
+        continue;
+      }
+      float high = 0.0f, low = 0.0f;
+      cellPoints(record.factors[f], *cell, record.total, high, low);
+      table.push_back({FactorName(*record.factors[f]), Score(high), Score(low)});
+    }
+    out.Table(table);
+  }
+}
+
+void EliminatedReadable(const Record& record, Readable& out) {
   bool any = false;
   for (const RankedChoice& entry : record.ranking) {
     if (!entry.eliminated) continue;
     any = true;
     std::string by;
-    for (const Factor* f : EliminatingFactors(*record.model, *entry.choice)) {
-      by += (by.empty() ? "" : ", ") + Trimmed(f->name.view());
-    }
-    out << (markdown ? "- " : "  ") << ChoiceName(entry.choice) << ": eliminated by " << by << "\n";
+    for (const Factor* f : EliminatingFactors(record, *entry.choice))
+      by += (by.empty() ? "" : ", ") + FactorName(*f);
+    out.Item(ChoiceName(entry.choice) + ": eliminated by " + by);
   }
-  if (!any) out << (markdown ? "None.\n" : "  none\n");
+  if (!any) out.out() << (out.markdown() ? "None.\n" : "  none\n");
+}
 
-  heading("Advice");
-  if (markdown) out << "```\n";
-  for (const std::string& line : record.advice) out << line << "\n";
-  if (markdown) out << "```\n";
+void AdviceReadable(const Record& record, Readable& out) {
+  if (out.markdown()) out.out() << "```\n";
+  for (const std::string& line : record.advice) out.out() << line << "\n";
+  if (out.markdown()) out.out() << "```\n";
+}
 
-  heading("Weight sensitivity");
+void AdviceJson(const Record& record, JsonWriter& json) {
+  json.Key("advice");
+  json.BeginArray();
+  for (const std::string& line : record.advice) json.String(line);
+  json.EndArray();
+}
+
+void SensitivityReadable(const Record& record, Readable& out) {
   for (const WeightSensitivity& item : record.sensitivity) {
-    out << (markdown ? "- " : "  ") << Trimmed(item.factor->name.view()) << " (importance "
-        << RealText(item.factor->importance) << "): " << SensitivityText(item) << "\n";
+    out.Item(FactorName(*item.factor) + " (importance " + RealText(item.factor->importance) +
+             "): " + SensitivityText(item));
   }
 }
 
-// --- JSON ----------------------------------------------------------------------
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      quoted += "\\u00";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    } else {  // the model's texts come shown, already UTF-8
-      quoted += c;
+void SensitivityJson(const Record& record, JsonWriter& json) {
+  json.Key("weightSensitivity");
+  json.BeginArray();
+  for (const WeightSensitivity& item : record.sensitivity) {
+    json.BeginObject();
+    json.Member("factor", CodeText(item.factor->code));
+    json.Key("raisedTo");
+    if (item.raisedTo) {
+      json.Integer(*item.raisedTo);
+      json.Member("leaderRaised", ChoiceName(item.leaderRaised));
+    } else {
+      json.Null();
     }
+    json.Key("loweredTo");
+    if (item.loweredTo) {
+      json.Integer(*item.loweredTo);
+      json.Member("leaderLowered", ChoiceName(item.leaderLowered));
+    } else {
+      json.Null();
+    }
+    json.EndObject();
   }
-  return quoted + "\"";
+  json.EndArray();
 }
 
-std::string Number(float value) { return std::isfinite(value) ? RealText(value) : "null"; }
+struct Section {
+  std::string_view heading;
+  void (*readable)(const Record&, Readable&);
+  void (*json)(const Record&, JsonWriter&);  // nullptr: its content is in another's
+};
+
+// In the order the record shows them.
+constexpr Section kSections[] = {
+    {"Mission and goal", GoalReadable, GoalJson},
+    {"Factors", FactorsReadable, FactorsJson},
+    {"Data", DataReadable, ChoicesJson},
+    {"Ranking", RankingReadable, RankingJson},
+    {"Breakdown by factor", BreakdownReadable, nullptr},
+    {"Eliminated choices", EliminatedReadable, nullptr},
+    {"Advice", AdviceReadable, AdviceJson},
+    {"Weight sensitivity", SensitivityReadable, SensitivityJson},
+};
+
+void WriteReadable(const Record& record, std::ostream& stream, bool markdown) {
+  Readable out(stream, markdown);
+  const std::string title = Trimmed(record.model->title.view());
+  if (markdown) {
+    stream << "# " << (title.empty() ? "Decision record" : title) << "\n\n";
+  } else {
+    stream << "Decision record: " << title << "\n";
+  }
+  stream << "Model " << Trimmed(record.model->name.view()) << "\n";
+  for (const Section& section : kSections) {
+    out.Heading(section.heading);
+    section.readable(record, out);
+  }
+}
 
 void WriteJson(const Record& record, std::ostream& out) {
-  const Model& model = *record.model;
-  out << "{\n  \"model\": " << Quoted(Trimmed(model.name.view())) << ",\n";
-  out << "  \"title\": " << Quoted(Trimmed(model.title.view())) << ",\n  \"goal\": [";
-  for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next) {
-    out << (line == model.goalLines ? "" : ", ") << Quoted(Shown(line->text.view()));
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Member("model", Trimmed(record.model->name.view()));
+  json.Member("title", Trimmed(record.model->title.view()));
+  for (const Section& section : kSections) {
+    if (section.json != nullptr) section.json(record, json);
   }
-  out << "],\n  \"factors\": [";
-  for (const Factor* f = model.factors; f != nullptr; f = f->next) {
-    const char* type = FactorTypeName(f->type);
-    out << (f == model.factors ? "\n" : ",\n") << "    {\"code\": " << Quoted(Shown(f->code.view()))
-        << ", \"name\": " << Quoted(Trimmed(f->name.view()))
-        << ", \"importance\": " << Number(f->importance)
-        << ", \"type\": " << (type ? Quoted(type) : "null")
-        << ", \"limits\": " << Quoted(LimitsText(*f));
-    if (f->type == FactorType::OV) out << ", \"optimal\": " << Number(f->optimalValue);
-    out << "}";
-  }
-  out << "\n  ],\n  \"choices\": [";
-  for (const Choice* c = record.choices->choices; c != nullptr; c = c->next) {
-    out << (c == record.choices->choices ? "\n" : ",\n")
-        << "    {\"code\": " << Quoted(Shown(c->code.view()))
-        << ", \"name\": " << Quoted(Trimmed(c->name.view())) << ", \"values\": {";
-    bool first = true;
-    for (const Factor* f = model.factors; f != nullptr; f = f->next) {
-      const DataCell* cell = FindCell(*c, f->code);
-      if (cell == nullptr) continue;
-      out << (first ? "" : ", ") << Quoted(Shown(f->code.view()))
-          << ": {\"text\": " << Quoted(ValueText(*f, *cell)) << ", \"low\": " << Number(cell->low)
-          << ", \"high\": " << Number(cell->high) << "}";
-      first = false;
-    }
-    out << "}}";
-  }
-  out << "\n  ],\n  \"ranking\": [";
-  bool firstEntry = true;
-  for (const RankedChoice& entry : record.ranking) {
-    const auto average = static_cast<float>((static_cast<long double>(entry.high) + entry.low) / 2);
-    out << (firstEntry ? "\n" : ",\n") << "    {\"choice\": " << Quoted(ChoiceName(entry.choice))
-        << ", \"high\": " << Number(entry.high) << ", \"average\": " << Number(average)
-        << ", \"low\": " << Number(entry.low)
-        << ", \"eliminated\": " << (entry.eliminated ? "true" : "false");
-    out << ", \"eliminatedBy\": [";
-    if (entry.eliminated) {
-      bool first = true;
-      for (const Factor* f : EliminatingFactors(model, *entry.choice)) {
-        out << (first ? "" : ", ") << Quoted(Trimmed(f->name.view()));
-        first = false;
-      }
-    }
-    out << "], \"breakdown\": {";
-    bool first = true;
-    for (const Factor* f = model.factors; f != nullptr; f = f->next) {
-      const DataCell* cell = FindCell(*entry.choice, f->code);
-      if (cell == nullptr) continue;
-      float high = 0.0f, low = 0.0f;
-      cellPoints(f, *cell, record.total, high, low);
-      out << (first ? "" : ", ") << Quoted(Shown(f->code.view())) << ": {\"high\": " << Number(high)
-          << ", \"low\": " << Number(low) << "}";
-      first = false;
-    }
-    out << "}}";
-    firstEntry = false;
-  }
-  out << "\n  ],\n  \"leader\": " << (record.leader ? Quoted(ChoiceName(record.leader)) : "null");
-  out << ",\n  \"advice\": [";
-  for (std::size_t i = 0; i < record.advice.size(); ++i) {
-    out << (i == 0 ? "\n    " : ",\n    ") << Quoted(record.advice[i]);
-  }
-  out << "\n  ],\n  \"weightSensitivity\": [";
-  for (std::size_t i = 0; i < record.sensitivity.size(); ++i) {
-    const WeightSensitivity& item = record.sensitivity[i];
-    out << (i == 0 ? "\n" : ",\n")
-        << "    {\"factor\": " << Quoted(Shown(item.factor->code.view()));
-    out << ", \"raisedTo\": " << (item.raisedTo ? std::to_string(*item.raisedTo) : "null");
-    if (item.raisedTo) out << ", \"leaderRaised\": " << Quoted(ChoiceName(item.leaderRaised));
-    out << ", \"loweredTo\": " << (item.loweredTo ? std::to_string(*item.loweredTo) : "null");
-    if (item.loweredTo) out << ", \"leaderLowered\": " << Quoted(ChoiceName(item.leaderLowered));
-    out << "}";
-  }
-  out << "\n  ]\n}\n";
+  json.EndObject();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/advisor/advisor_fixture.h"
 #include "tests/support/sample_models.h"
+#include "tests/tools/report_properties.h"
 #include "tools/model_text.h"
 #include "tools/report.h"
 
@@ -33,27 +34,6 @@ std::vector<std::string> AdviceSection(const std::string& report) {
   return lines;
 }
 
-// Brackets and braces pair up outside strings, and strings end.
-bool WellNested(std::string_view json) {
-  std::string open;
-  bool inString = false;
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    if (c == '{' || c == '[') open.push_back(c);
-    if (c == '}' || c == ']') {
-      if (open.empty() || open.back() != (c == '}' ? '{' : '[')) return false;
-      open.pop_back();
-    }
-  }
-  return open.empty() && !inString;
-}
-
 TEST(Report, OnEverySampleTheAdviceIsTheAdvisorWindowsAndTheScoresTheEnginesInEachFormat) {
   for (const fs::path& file : pn::testing::SampleModelFiles()) {
     SCOPED_TRACE(file.filename().string());
@@ -71,16 +51,15 @@ TEST(Report, OnEverySampleTheAdviceIsTheAdvisorWindowsAndTheScoresTheEnginesInEa
               std::string::npos);
 
     const std::string json = Report(ReportFormat::Json);
-    EXPECT_TRUE(WellNested(json));
+    EXPECT_EQ(ReportAgreement::Check(json, text), "");
+    const auto record = nlohmann::json::parse(json);
     prepareScores();
     sortScoreList(SortMode::ByHigh);
-    std::string ranking;
-    for (const ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next) {
-      const std::string name(TextOf(entry->choice->name.chars));
-      ranking += "{\"choice\": \"" + name.substr(0, name.find_last_not_of(' ') + 1) +
-                 "\", \"high\": " + RealText(entry->highScore);
-      EXPECT_NE(json.find(ranking), std::string::npos) << ranking;
-      ranking.clear();
+    std::size_t rank = 0;
+    for (const ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next, ++rank) {
+      ASSERT_LT(rank, record["ranking"].size());
+      EXPECT_EQ(static_cast<float>(record["ranking"][rank]["high"].get<double>()),
+                entry->highScore);
     }
     freeScoreList();
   }
@@ -129,6 +108,43 @@ TEST(Report, TextsShowTheirGlyphsAndControlBytesNeverPassThrough) {
   EXPECT_NE(text.find("  Choice  Pr\u00e9is\n  ------  -----\n  \u263aNE     5\n"),
             std::string::npos)
       << text;
+}
+
+// Numbers print as the shortest text that reads back, also those no decimal
+// rounded to nearest reads back as (221.69); a value that is no number is
+// null in JSON and "?" in the text; codes come without their padding; and
+// the JSON agrees with the text throughout.
+TEST(Report, NumbersReadBackCodesAreBareAndJsonAgreesWithTheText) {
+  OpenModelBuilder model;
+  float typed = 0.0f;
+  ASSERT_TRUE(TextToReal("86.694", typed));
+  model.Limited("  a", "Price", FactorType::LV, typed, 0, 1000);
+  model.Unlimited("  b", "Size", FactorType::HV, 15);
+  Choice& one = model.AddChoice("  A", "ONE");
+  ASSERT_TRUE(TextToReal("221.69", typed));
+  model.Value(one, "  a", typed);
+  model.Value(one, "  b", std::numeric_limits<float>::quiet_NaN());
+  Choice& two = model.AddChoice("  B", "TWO");
+  model.Value(two, "  a", 300, 100);
+  model.Value(two, "  b", 2);
+
+  const std::string text = Report(ReportFormat::Text);
+  EXPECT_NE(text.find("  a     Price   86.694      LV    0 to 1000"), std::string::npos) << text;
+  EXPECT_NE(text.find("  ONE     221.69      ? to ?\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  TWO     100 to 300  2\n"), std::string::npos) << text;
+  const std::string json = Report(ReportFormat::Json);
+  EXPECT_EQ(ReportAgreement::Check(json, text), "");
+  EXPECT_NE(json.find("{\"code\": \"a\", \"name\": \"Price\", \"importance\": 86.694,"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(
+      json.find("{\"factor\": \"a\", \"text\": \"221.69\", \"low\": 221.69, \"high\": 221.69}"),
+      std::string::npos)
+      << json;
+  EXPECT_NE(json.find("{\"factor\": \"b\", \"text\": \"? to ?\", \"low\": null, \"high\": null}"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"importance\": 15,"), std::string::npos) << json;
 }
 
 // A leads on a, B on b; raising b's importance (or lowering a's) to 50 and 40
