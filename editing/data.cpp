@@ -99,11 +99,20 @@ ValueText RatingText(const DataCell& cell, FactorType type) {
   return JoinRange(RatingLabel(low, type, kNumberWidth), RatingLabel(high, type, kNumberWidth));
 }
 
-// The Low and High number fields over the value column; Esc keeps what is
-// not yet entered, and so does a click away from a text that is no number.
-// FALSE when Esc left the Low field: nothing was entered.
-bool EnterNumberRange(int x, int y, DataCell& cell) {
-  const bool same = cell.low == cell.high;
+// What a data field refuses is said on the prompt line until the field ends.
+NumberRules DataFieldRules() {
+  NumberRules rules;
+  rules.refused = [](std::string_view why) { ShowPromptNote(why); };
+  return rules;
+}
+
+// The Low and High number fields over the value column. Esc, or a click
+// away, keeps what the field offered: the Low field the old low, the High
+// field the old high of a range and else the low just entered, so that a
+// value that was single (or none) stays single. FALSE when the Low field was
+// left so: nothing was entered.
+bool EnterNumberRange(int x, int y, DataCell& cell, bool hadValue) {
+  const bool same = !hadValue || cell.low == cell.high;
   char text[24] = {};  // room for any value's text, so Enter keeps it whole
   auto field = [&](std::string_view label, float& end) {
     SetColors(kYellow, kBlack);
@@ -111,24 +120,37 @@ bool EnterNumberRange(int x, int y, DataCell& cell) {
     WriteAt(x, y, label);
     SetColors(kWhite, kBlack);
     Entry().startPosition = 0;
-    const NumberEntry entry = EnterNumber(text, kNumberWidth, x + 11, y);
-    if (entry.code == key::kEsc) return false;
-    if (entry.read) end = entry.value;
-    return true;
+    const NumberEntry entry = EnterNumber(text, kNumberWidth, x + 11, y, DataFieldRules());
+    RestorePrompt();
+    if (entry.read && !Input().mouseClick) end = entry.value;
+    return entry.read && !Input().mouseClick;
   };
   RealToText(cell.low, 3, kNumberWidth, text);
   const bool entered = field("Low  : ", cell.low);
   if (entered) {
     // A single value offers itself again as the high end, so Enter keeps it single.
     if (!same) RealToText(cell.high, 3, kNumberWidth, text);
-    field("High : ", cell.high);
+    if (!field("High : ", cell.high) && same) cell.high = cell.low;
   }
   OrderRange(cell);
   return entered;
 }
 
-// One picker window over the labels; the chosen line's index, or -1.
-int PickRating(int x, int y, std::string_view title, RowList& labels, int start) {
+// A rating outside the scale (an n/a, or a number kept from a numeric type)
+// at the nearest end of the scale: where the picker starts on it.
+void MoveIntoLimits(DataCell& cell, const Factor& factor) {
+  if (factor.maxLimit < cell.high) cell.high = factor.maxLimit;
+  if (factor.maxLimit < cell.low) cell.low = factor.maxLimit;
+  if (factor.minLimit > cell.low) cell.low = factor.minLimit;
+  if (factor.minLimit > cell.high) cell.high = factor.minLimit;
+}
+
+// One picker window over the labels; the chosen line's index, or -1. Enter
+// chooses the cursor's line, a click the label under it, and in the Yes/No
+// window Y and N their answer; Esc, other clicks and the extended keys that
+// end a list box run choose nothing. Another character chooses nothing
+// either, and the window stays open saying how to pick.
+int PickRating(int x, int y, std::string_view title, RowList& labels, int start, bool yesNo) {
   const int count = CountRows(labels);
   OpenWindow(x, y, x + 10, y + count + 1, kLightRed, kWhite, kYellow, kBlack, title);
   SetColors(kWhite, kBlack);
@@ -137,23 +159,41 @@ int PickRating(int x, int y, std::string_view title, RowList& labels, int start)
   box.values = labels;
   InitListBox(box, x + 1, y + 1, x + 9, y + count);
   SetCursorRow(box, std::clamp(start, 0, count - 1));
-  char value[ValueText::capacity()];
-  const std::uint8_t code = RunListBox(box, value, sizeof value);
-  const InputState& input = Input();
-  // A character other than Esc chooses the cursor's line, a click the label
-  // under it; Esc, other clicks and the extended keys choose nothing.
-  if (input.mouseClick) {
-    if (input.mouseColumn < box.x1 || input.mouseColumn > box.x2) return -1;
-  } else if (input.extended || code == key::kEsc) {
-    return -1;
+  int chosen = -1;
+  for (bool picking = true; picking;) {
+    char value[ValueText::capacity()];
+    const std::uint8_t code = AsciiUpper(RunListBox(box, value, sizeof value));
+    const InputState& input = Input();
+    picking = false;
+    if (input.mouseClick) {
+      const bool onLabel = input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 &&
+                           input.mouseRow >= box.y1 && input.mouseRow <= box.y2;
+      if (onLabel) chosen = input.mouseRow - box.y1;
+    } else if (input.extended || code == key::kEsc) {
+      // nothing chosen
+    } else if (code == key::kEnter) {
+      chosen = box.top + box.cursor;
+    } else if (yesNo && (code == 'Y' || code == 'N')) {
+      chosen = code == 'Y' ? 1 : 0;
+    } else {
+      ShowPromptNote(yesNo ? "Y or N, or the arrows and Enter pick the answer; Esc keeps it"
+                           : "The arrows and Enter pick a rating; Esc keeps it");
+      picking = true;
+    }
   }
-  const int line = input.mouseRow;
-  if (line < box.y1 || line > box.y2) return -1;
-  return line - box.y1;
+  RestorePrompt();
+  return chosen;
 }
 
-// FALSE when no rating was chosen.
-bool ChooseRating(int x, int y, DataCell& cell, FactorType type) {
+// The pickers start on the value moved into the factor's limits; the cell
+// changes only when a rating is picked. The High window starts on the low
+// when the old high lies below it, so Enter there keeps the one rating; a
+// High left with Esc keeps what its window offered, and a new value picked
+// only in the High window is that one rating. FALSE when nothing was picked.
+bool ChooseRating(int x, int y, DataCell& cell, const Factor& factor, bool hadValue) {
+  const FactorType type = factor.type;
+  DataCell placed = cell;
+  MoveIntoLimits(placed, factor);
   bool chosen = false;
   SaveScreen();
   RowList labels;
@@ -162,32 +202,29 @@ bool ChooseRating(int x, int y, DataCell& cell, FactorType type) {
     if (!AddTextRow(labels, label)) break;
   if (labels.head != nullptr) {
     if (IsYesNoType(type)) {
-      const int answer = PickRating(x, y, "Yes/No", labels, RatingNumber(cell.low));
+      const int answer = PickRating(x, y, "Yes/No", labels, RatingNumber(placed.low), true);
       if (answer >= 0) cell.low = cell.high = static_cast<float>(answer);
       chosen = answer >= 0;
     } else {
-      const int low = PickRating(x, y, "Low", labels, RatingNumber(cell.low));
+      const int low = PickRating(x, y, "Low", labels, RatingNumber(placed.low), false);
+      float lowValue = placed.low;
       if (low >= 0) {
-        cell.low = static_cast<float>(low);
+        lowValue = static_cast<float>(low);
         RecolorCells(x + 1, y + 1 + low, kNumberWidth, kBlack, kLightGray);  // stays in view
       }
-      const int high = PickRating(x + 11, y, "High", labels, RatingNumber(cell.high));
-      if (high >= 0) cell.high = static_cast<float>(high);
+      const float highStart = hadValue ? std::max(placed.high, lowValue) : lowValue;
+      const int high = PickRating(x + 11, y, "High", labels, RatingNumber(highStart), false);
       chosen = low >= 0 || high >= 0;
+      if (chosen) {
+        const float highValue = high >= 0 ? static_cast<float>(high) : highStart;
+        cell.low = low < 0 && !hadValue ? highValue : lowValue;
+        cell.high = highValue;
+      }
     }
   }
   FreeList(labels);
   RestoreScreen();
   return chosen;
-}
-
-// A rating outside the scale (an n/a, or a number kept from a numeric type)
-// starts the picker at the nearest end of the scale.
-void MoveIntoLimits(DataCell& cell, const Factor& factor) {
-  if (factor.maxLimit < cell.high) cell.high = factor.maxLimit;
-  if (factor.maxLimit < cell.low) cell.low = factor.maxLimit;
-  if (factor.minLimit > cell.low) cell.low = factor.minLimit;
-  if (factor.minLimit > cell.high) cell.high = factor.minLimit;
 }
 
 void DrawDataRow(const DataRow& row, int x, int y, bool rowIsChoice) {
@@ -432,12 +469,11 @@ bool EditDataValue(int x, int y, DataRow& row) {
     row.cell = cell;
   }
   DataCell& cell = *row.cell;
-  if (IsRating(factor.type)) MoveIntoLimits(cell, factor);
   bool entered = false;
   if (IsNumberType(factor.type)) {
-    entered = EnterNumberRange(x, y, cell);
+    entered = EnterNumberRange(x, y, cell, !created);
   } else if (IsRating(factor.type)) {
-    entered = ChooseRating(x, y < kPickerBelowUntilRow ? y + 1 : y - 8, cell, factor.type);
+    entered = ChooseRating(x, y < kPickerBelowUntilRow ? y + 1 : y - 8, cell, factor, !created);
   }
   if (created && !entered) {
     // Left without a value, the new cell goes again: a 0 (or a rating) nobody

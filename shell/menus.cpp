@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/memory.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -23,6 +24,9 @@ std::uint8_t highlightForeground = kWhite;
 std::uint8_t highlightBackground = kRed;
 // What the last command did, for the prompt line until the next key.
 Text<80> promptMessage;
+// The prompt line a note covers.
+Cell underNote[kScreenColumns];
+bool noteCovers = false;
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -236,6 +240,7 @@ void UseMenuColors(bool monochrome) {
 void ShowPrompt(int number) {
   const MenuEntry* entry = FindMenuEntry(number);
   if (entry == nullptr) return;
+  noteCovers = false;
   SavedColors colors;
   ShowDescription(*entry);
   WriteAt(70, kPromptRow, "ESC : Menu");
@@ -245,6 +250,19 @@ void ShowPromptMessage(std::string_view text) {
   SavedColors colors;
   Assign(text, promptMessage);
   ShowPromptText(promptMessage.view());
+}
+
+void ShowPromptNote(std::string_view text) {
+  if (!noteCovers) ActiveConsole().ReadCells(1, kPromptRow, underNote, kScreenColumns);
+  noteCovers = true;
+  SavedColors colors;
+  ShowPromptText(text);
+}
+
+void RestorePrompt() {
+  if (!noteCovers) return;
+  ActiveConsole().WriteCells(1, kPromptRow, underNote, kScreenColumns);
+  noteCovers = false;
 }
 
 void SetCurrentBar(std::string_view entryList) { Assign(entryList, currentBar); }

@@ -65,6 +65,10 @@ void UseMenuColors(bool monochrome);
 // Clears the prompt line and shows entry n's description with "ESC : Menu";
 // nothing when the file has no entry n.
 void ShowPrompt(int number);
+// A word on the prompt line in place of what it shows (why a key was
+// refused); RestorePrompt puts back what the first of such words covered.
+void ShowPromptNote(std::string_view text);
+void RestorePrompt();
 
 // What a command did ("CAR.PNM backed up to C:\PN\BACKUP"), on the prompt
 // line at once and again by the next run of the menu bar, in place of its

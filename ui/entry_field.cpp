@@ -1,6 +1,8 @@
 #include "ui/entry_field.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "platform/console.h"
 #include "ui/input.h"
@@ -17,6 +19,13 @@ bool InExitTable(const Text<10>& table, std::uint8_t code) {
   const std::string_view entries = table.view().substr(0, 9);
   return entries.find(static_cast<char>(code)) != std::string_view::npos;
 }
+
+// Why a number field refuses what it refuses.
+constexpr std::string_view kNotInANumber = "A number holds only digits, a sign and a point";
+constexpr std::string_view kUseAPoint = "Use a point for decimals: 13.3, not 13,3";
+constexpr std::string_view kNoNumber = "Not a number: mend it, or Esc to keep the value";
+
+using RefusalNote = std::function<void(std::string_view why)>;
 
 bool IsNumberCharacter(std::uint8_t c) {
   return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == ' ';
@@ -42,13 +51,16 @@ int EndPosition(std::string_view text, int width) {
 class LineEditor {
  public:
   // `typingReplaces`: the first character entered replaces the whole text.
+  // `refused`: a number field that refuses what cannot make a number, and
+  // says why.
   LineEditor(std::span<char> buffer, int width, bool anyPrintable, bool typingReplaces,
-             TextEntry textEntry)
+             TextEntry textEntry, const RefusalNote* refused)
       : buffer_(buffer),
         width_(width),
         anyPrintable_(anyPrintable),
         refusesWhenFull_(anyPrintable && textEntry != TextEntry::EndsWhenFull),
-        firstEntry_(typingReplaces) {}
+        firstEntry_(typingReplaces),
+        refused_(refused) {}
 
   // Applies one key; false when the key ends the field.
   bool Apply(std::uint8_t c, bool extended) {
@@ -139,7 +151,12 @@ class LineEditor {
       TakeTyped(static_cast<char>(c));
       return true;
     }
-    if (!anyPrintable_ && !IsNumberCharacter(c)) return false;
+    const bool acceptable = anyPrintable_ || IsNumberCharacter(c);
+    if (refused_ != nullptr && !anyPrintable_ && (!acceptable || c == ',')) {
+      (*refused_)(c == ',' ? kUseAPoint : kNotInANumber);
+      return true;
+    }
+    if (!acceptable) return false;
     if (pos < width_) Enter(static_cast<char>(c));
     return true;
   }
@@ -193,17 +210,19 @@ class LineEditor {
   bool anyPrintable_;
   bool refusesWhenFull_;
   bool firstEntry_;
+  const RefusalNote* refused_;
 };
 
 // `typingReplaces`: the first typed character replaces the text (a number
 // field's first run, an offered text).
 std::uint8_t RunLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable,
-                     bool typingReplaces, TextEntry textEntry = TextEntry::Keep) {
+                     bool typingReplaces, TextEntry textEntry = TextEntry::Keep,
+                     const RefusalNote* refused = nullptr) {
   width = std::max(1, std::min(width, static_cast<int>(buffer.size())));
   int savedStart = 0, savedEnd = 0;
   GetCursorShape(savedStart, savedEnd);
   CursorOn();
-  LineEditor editor(buffer, width, anyPrintable, typingReplaces, textEntry);
+  LineEditor editor(buffer, width, anyPrintable, typingReplaces, textEntry, refused);
   editor.pos = std::clamp(settings.startPosition, 0, width);
   const bool endsWhenFull = !anyPrintable || textEntry == TextEntry::EndsWhenFull;
   const PasteTarget pastesComeHere;
@@ -259,17 +278,31 @@ std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row)
   return c;
 }
 
-NumberEntry EnterNumber(std::span<char> buffer, int width, int column, int row) {
+NumberEntry EnterNumber(std::span<char> buffer, int width, int column, int row,
+                        const NumberRules& rules) {
+  const RefusalNote* refused = rules.refused ? &rules.refused : nullptr;
+  const int start = settings.startPosition;  // the caller's, whatever the reopening does
   NumberEntry entry;
   for (bool first = true;; first = false) {
     // Open again, the field goes on where the user was, and what is typed
     // mends the text instead of replacing it.
-    entry.code = RunLine(buffer, width, column, row, false, first);
+    entry.code = RunLine(buffer, width, column, row, false, first, TextEntry::Keep, refused);
     RemoveSpaces(buffer);
-    entry.read = TextToReal(TextOf(buffer), entry.value);
-    if (entry.read || entry.code == key::kEsc || Input().mouseClick) return entry;
+    if (entry.code == key::kEsc) break;
+    std::string why;
+    const std::string_view text = TextOf(buffer);
+    if (!TextToReal(text, entry.value)) {
+      why = text.find(',') != std::string_view::npos ? kUseAPoint : kNoNumber;
+    } else if (rules.check) {
+      why = rules.check(entry.value);
+    }
+    entry.read = why.empty();
+    if (entry.read || Input().mouseClick) break;
+    if (refused != nullptr) (*refused)(why);
     settings.startPosition = settings.endPosition;
   }
+  settings.startPosition = start;
+  return entry;
 }
 
 }  // namespace pn

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "ui/strings.h"
 
@@ -43,15 +46,28 @@ std::uint8_t TextField(std::span<char> buffer, int width, int column, int row,
                        TextEntry textEntry = TextEntry::Keep);
 std::uint8_t NumberField(std::span<char> buffer, int width, int column, int row);
 
-// A number field that stays open while its text reads as no number ("28,000",
-// a second point): storing the 0 such a text converts to would lose what the
-// user meant without a sign. Esc and a click end it whatever the text; `read`
-// then says whether `value` holds the text's number.
+// What a number field refuses besides a text that reads as no number, and
+// where it says why. Without `refused`, a character that cannot be part of a
+// number ends the field and is given back (the factor list's importance takes
+// S and F so). With it, such a character is refused and the field stays open,
+// and so is a comma, which would read as no decimal point.
+struct NumberRules {
+  std::function<void(std::string_view why)> refused;
+  // Why a number read is not taken; empty when it is.
+  std::function<std::string(float value)> check;
+};
+
+// A number field that stays open while its text reads as no number ("1.2.5",
+// a sign in the middle) or the rules refuse it: storing the 0 such a text
+// converts to would lose what the user meant without a sign. Esc and a click
+// end it whatever the text; `read` says whether `value` holds a number to
+// take, and never after Esc, which keeps what was there.
 struct NumberEntry {
   std::uint8_t code = 0;
   bool read = false;
   float value = 0.0f;
 };
-NumberEntry EnterNumber(std::span<char> buffer, int width, int column, int row);
+NumberEntry EnterNumber(std::span<char> buffer, int width, int column, int row,
+                        const NumberRules& rules = {});
 
 }  // namespace pn

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,13 +190,78 @@ TEST_F(DataScreenTest, EscInTheNumberFields) {
   EXPECT_EQ(Cell(*van, "  a"), "8.000000..9.000000");
 }
 
+TEST_F(DataScreenTest, EscInTheHighFieldOfASingleOrNewValueKeepsTheOneValueTyped) {
+  BuildCarModel();
+  AddCell(*van, "  a", 5.0f, 5.0f);
+  // On a row without a value: 20000, Enter, Esc in High.
+  console->Key(key::kEnter).Text("20000").Key(key::kEnter).Key(key::kEsc).Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*car, "  a"), "20000.000000..20000.000000");
+  EXPECT_EQ(console->TextAt(34, 11, 20), Right("20000.000"));
+  // A single value: the High field offered the new one, and Esc keeps that.
+  console->Key(key::kF8, true)
+      .Key(key::kEnter)
+      .Text("7")
+      .Key(key::kEnter)
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*van, "  a"), "7.000000..7.000000");
+}
+
+TEST_F(DataScreenTest, ACharacterThatIsNoPartOfANumberIsRefusedAndSaysWhy) {
+  BuildCarModel();
+  std::string lowField, lowPrompt, highField, commaPrompt, promptAfter;
+  console->Key(key::kEnter)
+      .Text("12a")
+      .Then([&](const MemoryConsole& c) {
+        lowField = c.TextAt(34, 11, 20);
+        lowPrompt = Trimmed(c.TextAt(2, 2, 78));
+      })
+      .Text("3")
+      .Key(key::kEnter)
+      .Text("b")
+      .Then([&](const MemoryConsole& c) { highField = c.TextAt(34, 11, 20); })
+      .Key(key::kEnter)
+      .Then([&](const MemoryConsole& c) { promptAfter = c.TextAt(1, 2, 80); })
+      // A comma decimal: refused with the hint, then mended with a point.
+      .Key(key::kF8, true)
+      .Key(key::kEnter)
+      .Text("13,")
+      .Then([&](const MemoryConsole& c) { commaPrompt = Trimmed(c.TextAt(2, 2, 78)); })
+      .Text(".25")
+      .Key(key::kEnter)
+      .Key(key::kEnter)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(lowField, "Low  :     12       ");
+  EXPECT_EQ(lowPrompt, "A number holds only digits, a sign and a point");
+  EXPECT_EQ(highField, "High :     123      ");
+  EXPECT_EQ(promptAfter, std::string(80, ' ')) << "the prompt line is back as it was";
+  EXPECT_EQ(Cell(*car, "  a"), "123.000000..123.000000");
+  EXPECT_EQ(commaPrompt, "Use a point for decimals: 13.3, not 13,3");
+  EXPECT_EQ(Cell(*car, "  b"), "none") << "nothing typed went on to another row";
+  EXPECT_EQ(Cell(*van, "  a"), "13.250000..13.250000");
+}
+
+TEST_F(DataScreenTest, AClickAwayFromANumberFieldKeepsTheValue) {
+  BuildCarModel();
+  AddCell(*car, "  a", 2.0f, 8.0f);
+  console->Key(key::kEnter).Text("5").Click(10, 20).Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*car, "  a"), "2.000000..8.000000");
+  console->Key(key::kEnter).Key(key::kEnter).Text("9").Click(10, 20).Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(Cell(*car, "  a"), "2.000000..8.000000");
+}
+
 TEST_F(DataScreenTest, ATextThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft) {
   BuildCarModel();
   AddCell(*van, "  a", 2.0f, 8.0f);
   std::string field;
-  // "2,8" would be stored as 0: Enter leaves it in the Low field to be mended.
+  // "2-8" would be stored as 0: Enter leaves it in the Low field to be mended.
   console->Key(key::kEnter)
-      .Text("2,8")
+      .Text("2-8")
       .Key(key::kEnter)
       .Then([&](const MemoryConsole& c) { field = c.TextAt(34, 11, 20); })
       .Key(key::kBackspace)
@@ -205,12 +271,12 @@ TEST_F(DataScreenTest, ATextThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft) {
       .Key(key::kEnter)
       .Key(key::kEsc);
   RunByChoices();
-  EXPECT_EQ(field, "Low  :     2,8      ");
+  EXPECT_EQ(field, "Low  :     2-8      ");
   EXPECT_EQ(Cell(*car, "  a"), "28.000000..28.000000");
   // Esc from such a text keeps the value as it was.
   console->Key(key::kF8, true)
       .Key(key::kEnter)
-      .Text("1,5")
+      .Text("1.5.")
       .Key(key::kEnter)
       .Key(key::kEsc)
       .Key(key::kEsc);
@@ -282,7 +348,120 @@ TEST_F(DataScreenTest, ScalePickersTakeALowAndAHighRating) {
   EXPECT_EQ(console->TextAt(34, row, 20), "     Poor - Vry Good");
 }
 
-TEST_F(DataScreenTest, AnNaRatingIsDimmedAndStartsAtLowWhenEditedAgain) {
+TEST_F(DataScreenTest, EnterInTheHighWindowKeepsTheOneRatingPickedAsLow) {
+  struct Case {
+    const char* name;
+    char factor;
+    std::optional<std::pair<float, float>> before;
+    int lowDowns, highDowns;  // moves in the Low and the High window before Enter
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {"S2 empty: Poor", 'c', std::nullopt, 1, 0, "2.000000..2.000000"},
+      {"S1 empty: High", 'b', std::nullopt, 2, 0, "3.000000..3.000000"},
+      {"a range below the new low", 'c', std::pair{2.0f, 3.0f}, 2, 0, "4.000000..4.000000"},
+      {"a range above it keeps its high", 'c', std::pair{2.0f, 4.0f}, 0, 0, "2.000000..4.000000"},
+      {"moving in High makes a range", 'c', std::nullopt, 1, 2, "2.000000..4.000000"},
+  };
+  for (const Case& k : cases) {
+    ResetOpenModel("NEW");
+    BuildCarModel();
+    if (k.before) AddCell(*car, std::string("  ") + k.factor, k.before->first, k.before->second);
+    for (char f = 'a'; f < k.factor; ++f) console->Key(key::kDown, true);
+    console->Key(key::kEnter);
+    for (int i = 0; i < k.lowDowns; ++i) console->Key(key::kDown, true);
+    console->Key(key::kEnter);
+    for (int i = 0; i < k.highDowns; ++i) console->Key(key::kDown, true);
+    console->Key(key::kEnter).Key(key::kEsc);
+    RunByChoices();
+    EXPECT_EQ(Cell(*car, std::string("  ") + k.factor), k.stored) << k.name;
+  }
+}
+
+TEST_F(DataScreenTest, EscInAPickerKeepsWhatWasStored) {
+  struct Case {
+    const char* name;
+    char factor;
+    std::optional<std::pair<float, float>> before;
+    std::function<void(MemoryConsole&)> keys;  // in the picker
+    std::string stored;
+  };
+  const auto esc = [](MemoryConsole& c) { c.Key(key::kEsc).Key(key::kEsc); };
+  const std::vector<Case> cases = {
+      // The rule eliminates a No; the picker starts on Yes, but Esc keeps the No.
+      {"a No out of limits", 'd', std::pair{0.0f, 0.0f}, [](MemoryConsole& c) { c.Key(key::kEsc); },
+       "0.000000..0.000000"},
+      {"an n/a", 'b', std::pair{0.0f, 0.0f}, esc, "0.000000..0.000000"},
+      {"a range", 'c', std::pair{2.0f, 3.0f}, esc, "2.000000..3.000000"},
+      // Low picked, Esc in High: the High window offered the low.
+      {"low picked on an n/a", 'b', std::pair{0.0f, 0.0f},
+       [](MemoryConsole& c) { c.Key(key::kDown, true).Key(key::kEnter).Key(key::kEsc); },
+       "2.000000..2.000000"},
+      {"low picked on a new value", 'c', std::nullopt,
+       [](MemoryConsole& c) { c.Key(key::kDown, true).Key(key::kEnter).Key(key::kEsc); },
+       "2.000000..2.000000"},
+      // Esc in Low, High picked: a new value is the one rating picked.
+      {"high picked on a new value", 'c', std::nullopt,
+       [](MemoryConsole& c) {
+         c.Key(key::kEsc).Key(key::kDown, true).Key(key::kDown, true).Key(key::kEnter);
+       },
+       "3.000000..3.000000"},
+  };
+  for (const Case& k : cases) {
+    ResetOpenModel("NEW");
+    BuildCarModel();
+    const std::string code = std::string("  ") + k.factor;
+    if (k.before) AddCell(*car, code, k.before->first, k.before->second);
+    for (char f = 'a'; f < k.factor; ++f) console->Key(key::kDown, true);
+    console->Key(key::kEnter);
+    k.keys(*console);
+    console->Key(key::kEsc);
+    RunByChoices();
+    EXPECT_EQ(Cell(*car, code), k.stored) << k.name;
+  }
+}
+
+TEST_F(DataScreenTest, TheYesNoPickerTakesATypedYOrN) {
+  struct Case {
+    float before;
+    bool moveUp;  // the cursor to No first
+    char typed;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {1.0f, false, 'n', "0.000000..0.000000"},  // the cursor on Yes
+      {1.0f, true, 'y', "1.000000..1.000000"},   // the cursor on No
+      {0.0f, false, 'N', "0.000000..0.000000"},
+      {0.0f, false, 'Y', "1.000000..1.000000"},
+  };
+  for (const Case& k : cases) {
+    ResetOpenModel("NEW");
+    BuildCarModel();
+    AddCell(*car, "  d", k.before, k.before);
+    for (int i = 0; i < 3; ++i) console->Key(key::kDown, true);
+    console->Key(key::kEnter);
+    if (k.moveUp) console->Key(key::kUp, true);
+    console->Key(static_cast<std::uint8_t>(k.typed)).Key(key::kEsc);
+    RunByChoices();
+    EXPECT_EQ(Cell(*car, "  d"), k.stored) << k.typed << " from " << k.before;
+  }
+  // Another letter picks nothing: the picker stays open for an answer.
+  ResetOpenModel("NEW");
+  BuildCarModel();
+  AddCell(*car, "  d", 0.0f, 0.0f);
+  std::string stillOpen;
+  for (int i = 0; i < 3; ++i) console->Key(key::kDown, true);
+  console->Key(key::kEnter)
+      .Key('x')
+      .Then([&](const MemoryConsole& c) { stillOpen = c.TextAt(34, RowOf('d') + 1, 11); })
+      .Key(key::kEsc)
+      .Key(key::kEsc);
+  RunByChoices();
+  EXPECT_EQ(stillOpen, "\xC9[ Yes/No ]");
+  EXPECT_EQ(Cell(*car, "  d"), "0.000000..0.000000");
+}
+
+TEST_F(DataScreenTest, AnNaRatingIsDimmedAndItsPickerStartsAtLow) {
   BuildCarModel();
   AddCell(*car, "  b", 0.0f, 0.0f);
   const int row = RowOf('b');
@@ -303,10 +482,10 @@ TEST_F(DataScreenTest, AnNaRatingIsDimmedAndStartsAtLowWhenEditedAgain) {
   EXPECT_EQ(shown, Right("n/a"));
   EXPECT_EQ(name, kDim);
   EXPECT_EQ(start, row + 3);  // Low
-  EXPECT_EQ(Cell(*car, "  b"), "1.000000..1.000000");
+  EXPECT_EQ(Cell(*car, "  b"), "0.000000..0.000000") << "Esc keeps the n/a";
 }
 
-TEST_F(DataScreenTest, ANumberKeptWhenTheFactorTurnsIntoAScaleIsDimmedThenClamped) {
+TEST_F(DataScreenTest, ANumberKeptWhenTheFactorTurnsIntoAScaleIsDimmedAndPickedFromTheTop) {
   BuildCarModel();
   Factor& price = *OpenModel().factors;
   AddCell(*car, "  a", 250.0f, 250.0f);
@@ -328,7 +507,7 @@ TEST_F(DataScreenTest, ANumberKeptWhenTheFactorTurnsIntoAScaleIsDimmedThenClampe
   EXPECT_EQ(shown, std::string(20, ' '));
   EXPECT_EQ(name, kDim);
   EXPECT_EQ(start, 16);  // High
-  EXPECT_EQ(Cell(*car, "  a"), "3.000000..3.000000");
+  EXPECT_EQ(Cell(*car, "  a"), "250.000000..250.000000") << "Esc keeps the number";
 }
 
 TEST_F(DataScreenTest, ShowValueWritesRatingsByTheirIntegerPart) {

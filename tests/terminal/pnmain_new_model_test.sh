@@ -123,7 +123,8 @@ send_key F8
 wait_cells 7 23 "  c Comfort"
 assert_cells 7 60 "S1↑"
 assert_cells 11 55 "      Low -     High"
-# pick_rating DOWNS_FOR_LOW DOWNS_FOR_HIGH: both lists start on Low.
+# pick_rating DOWNS_FOR_LOW DOWNS_FOR_HIGH: the Low list starts on Low, the
+# High list on the rating picked as Low.
 pick_rating() {
   local i
   send_key Enter
@@ -135,9 +136,9 @@ pick_rating() {
   send_key Enter
   wait_gone "[ High ]"
 }
-pick_rating 1 1
+pick_rating 1 0
 wait_cells 11 34 "              Medium"
-pick_rating 2 2
+pick_rating 2 0
 wait_cells 12 34 "                High"
 pick_rating 0 0
 wait_cells 13 34 "                 Low"

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/memory_console.h"
 #include "support/screen_toolkit.h"
@@ -331,6 +332,89 @@ TEST_F(EntryFieldTest, NumberFieldReplacesAndRemovesSpaces) {
   console->Key(key::kDel, true).Text("-1,5.").Key(key::kEnter);  // the first entry still replaces
   NumberField(buffer, 6, 1, 2);
   EXPECT_EQ(buffer.view(), "-1,5.");
+}
+
+TEST_F(EntryFieldTest, EnterNumberRefusesWhatCannotMakeANumberAndSaysWhy) {
+  const std::string kLetter = "A number holds only digits, a sign and a point";
+  const std::string kComma = "Use a point for decimals: 13.3, not 13,3";
+  struct Case {
+    const char* name;
+    bool refuse;     // rules that refuse and say why
+    bool atMostTen;  // a check that takes no number above 10
+    std::function<void(MemoryConsole&)> script;
+    std::string text;
+    std::uint8_t code;
+    bool read;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"a letter refused",
+       true,
+       false,
+       [](MemoryConsole& c) { c.Text("1a2").Key(key::kEnter); },
+       "12",
+       key::kEnter,
+       true,
+       {kLetter}},
+      {"a comma refused",
+       true,
+       false,
+       [](MemoryConsole& c) { c.Text("1,5").Key(key::kEnter); },
+       "15",
+       key::kEnter,
+       true,
+       {kComma}},
+      {"a pasted comma keeps the field open",
+       true,
+       false,
+       [](MemoryConsole& c) { c.Paste("1,5").Key(key::kEnter).Key(key::kEsc); },
+       "1,5",
+       key::kEsc,
+       false,
+       {kComma}},
+      {"a number refused by the check is mended",
+       true,
+       true,
+       [](MemoryConsole& c) {
+         c.Text("50").Key(key::kEnter).Key(key::kBackspace).Key(key::kEnter);
+       },
+       "5",
+       key::kEnter,
+       true,
+       {"above 10"}},
+      {"Esc takes nothing",
+       true,
+       false,
+       [](MemoryConsole& c) { c.Text("7").Key(key::kEsc); },
+       "7",
+       key::kEsc,
+       false,
+       {}},
+      // Without rules a letter ends the field, as the factor list's S and F do.
+      {"a letter ends it",
+       false,
+       false,
+       [](MemoryConsole& c) { c.Text("1S"); },
+       "1",
+       'S',
+       true,
+       {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> said;
+    NumberRules rules;
+    if (k.refuse) rules.refused = [&](std::string_view why) { said.emplace_back(why); };
+    if (k.atMostTen)
+      rules.check = [](float value) { return std::string(value > 10 ? "above 10" : ""); };
+    Text<10> buffer;
+    Assign("3", buffer);
+    k.script(*console);
+    const NumberEntry entry = EnterNumber(buffer, 6, 1, 2, rules);
+    EXPECT_EQ(buffer.view(), k.text) << k.name;
+    EXPECT_EQ(entry.code, k.code) << k.name;
+    EXPECT_EQ(entry.read, k.read) << k.name;
+    EXPECT_EQ(said, k.said) << k.name;
+  }
 }
 
 TEST(Colors, ColourAndMonochromeSets) {
