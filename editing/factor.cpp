@@ -41,10 +41,9 @@ void SetLimits(Factor& factor, float maximum, float minimum) {
   factor.minLimit = minimum;
 }
 
-// A new factor's limits, and those the type cycle starts from.
-void SetNewFactorLimits(Factor& factor) { SetLimits(factor, 100.0f, 0.0f); }
-
 }  // namespace
+
+void SetNewFactorLimits(Factor& factor) { SetLimits(factor, 100.0f, 0.0f); }
 
 std::string_view FactorTypeCode(FactorType type) {
   return Value(type) <= kHighestFactorType ? kTypeCodes[Value(type)] : kTypeCodes[0];

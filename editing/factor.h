@@ -31,6 +31,9 @@ FactorType NextFactorType(FactorType type);
 // and any other type with both limits 0 becomes not limited.
 void ApplyTypeDefaults(Factor& factor);
 
+// A new factor's limits, and those the type cycle starts from: max 100, min 0.
+void SetNewFactorLimits(Factor& factor);
+
 // The type cycle of the factor list: not limited, max 100, min 0, the next
 // type, then ApplyTypeDefaults.
 void CycleFactorType(Factor& factor);

@@ -2,6 +2,7 @@
 // or the elimination rule) and its limits, edited over the factor list.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editing/factor.h"
 #include "shell/frame.h"
@@ -142,7 +143,9 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-// A click on the legend picks that type.
+// A click on the legend picks that type. A number type comes with a new
+// factor's limits, not in force: limits the user never set must not
+// eliminate choices.
 void PickFromLegend(Factor& factor, int column, int row) {
   const bool right = column >= kLegendSecondColumn;
   auto pick = [&](FactorType type, float maximum, float minimum) {
@@ -150,13 +153,18 @@ void PickFromLegend(Factor& factor, int column, int row) {
     factor.maxLimit = maximum;
     factor.minLimit = minimum;
   };
+  auto pickNumber = [&](FactorType type) {
+    factor.type = type;
+    SetNewFactorLimits(factor);
+    factor.limited = 0;
+  };
   switch (row - kLegendRow) {
-    case 0: pick(right ? FactorType::LV : FactorType::HV, 100.0f, 0.0f); break;
+    case 0: pickNumber(right ? FactorType::LV : FactorType::HV); break;
     case 1:
       if (right) {
         pick(FactorType::YN, 1.0f, 0.0f);
       } else {
-        pick(FactorType::OV, 100.0f, 0.0f);
+        pickNumber(FactorType::OV);
         factor.optimalValue = 50.0f;
       }
       break;
@@ -183,6 +191,37 @@ std::uint8_t ClickMeaning(Factor& factor) {
   return 0;
 }
 
+// A limit with the one decimal the dialog shows.
+std::string OneDecimal(float value) {
+  Text<24> text;
+  FormatFixed(value, 1, text);
+  return std::string(text.view());
+}
+
+// What a factor was when the dialog first showed it: the type it had, with
+// its limits and optimum as the user last left them for that type.
+struct OpenedAs {
+  const Factor* factor = nullptr;
+  FactorType type = FactorType::None;
+  float maxLimit = 0.0f, minLimit = 0.0f, optimalValue = 0.0f;
+  std::uint8_t limited = 0;
+
+  void Take(const Factor& from) {
+    factor = &from;
+    type = from.type;
+    maxLimit = from.maxLimit;
+    minLimit = from.minLimit;
+    optimalValue = from.optimalValue;
+    limited = from.limited;
+  }
+  void RestoreTo(Factor& to) const {
+    to.maxLimit = maxLimit;
+    to.minLimit = minLimit;
+    to.optimalValue = optimalValue;
+    to.limited = limited;
+  }
+};
+
 class DetailsDialog {
  public:
   explicit DetailsDialog(Factor* factor) : factor_(factor) {}
@@ -191,8 +230,10 @@ class DetailsDialog {
     std::uint8_t code = key::kEsc;
     for (bool open = true; open;) {
       StartEmptyRangeAtNewLimits(*factor_);
+      OpenedAs& opened = OpenedAsOf(*factor_);
       ShowFactor(*factor_);
       Assign(kFactorMoveKeys, Entry().exitScanCodes);
+      const FactorType typeBefore = factor_->type;
       code = RunField();
       bool extended = Input().extended;
       const bool clicked = Input().mouseClick;
@@ -200,14 +241,73 @@ class DetailsDialog {
         code = ClickMeaning(*factor_);
         extended = code != key::kEsc && code != screen_result::kMenuBarClick;
       }
+      if (factor_->type != typeBefore) TakeNewType(*factor_, typeBefore, opened);
       ApplyTypeDefaults(*factor_);
-      open = Act(code, extended, clicked);
+      if (factor_->type == opened.type) opened.Take(*factor_);
+      if (maximumBelowMinimum_) {
+        field_ = kMinimumField;  // whatever the key: the limits must not stay so
+      } else {
+        open = Act(code, extended, clicked);
+      }
       Assign("", Entry().exitScanCodes);
     }
     return code;
   }
 
  private:
+  OpenedAs& OpenedAsOf(const Factor& factor) {
+    for (OpenedAs& seen : opened_)
+      if (seen.factor == &factor) return seen;
+    opened_.emplace_back().Take(factor);
+    return opened_.back();
+  }
+
+  // Trying types loses nothing: back at the type it opened with, a factor
+  // gets the limits and optimum it had for it, and a scale's or a yes/no
+  // rule's limits never become a number factor's.
+  static void TakeNewType(Factor& factor, FactorType before, const OpenedAs& opened) {
+    if (factor.type == opened.type) {
+      opened.RestoreTo(factor);
+    } else if (IsNumberType(factor.type) && !IsNumberType(before)) {
+      SetNewFactorLimits(factor);
+      factor.limited = 0;
+    }
+  }
+
+  // A maximum, minimum or optimum. Limits the wrong way round would put every
+  // choice out of limits: a minimum above the maximum is refused, and a
+  // maximum typed below the minimum leads straight to the minimum, which must
+  // then come down to it (Esc there puts the maximum back). Limits a file
+  // holds the wrong way round stay as they are until changed.
+  std::uint8_t RunValueField(Text<10>& text, const Text<10>& before) {
+    const std::string aboveMaximum =
+        "The minimum cannot be above the maximum (" + OneDecimal(factor_->maxLimit) + ")";
+    NumberRules rules;
+    rules.refused = [](std::string_view why) { ShowPromptNote(why); };
+    if (field_ == kMinimumField) {
+      rules.check = [&](float value) {
+        const bool changed = WithoutBlanks(text.view()) != WithoutBlanks(before.view());
+        const bool refused = (changed || maximumBelowMinimum_) && value > factor_->maxLimit;
+        return refused ? aboveMaximum : std::string();
+      };
+      if (maximumBelowMinimum_) ShowPromptNote(aboveMaximum + ": lower it, or Esc");
+    }
+    const NumberEntry entry =
+        EnterNumber(text, kValueWidth, kValueColumn, kMaximumRow + field_ - kMaximumField, rules);
+    RestorePrompt();
+    // Esc and a click away keep what was there.
+    const bool taken = entry.read && !Input().mouseClick;
+    if (!taken) text = before;
+    if (field_ == kMinimumField && maximumBelowMinimum_) {
+      if (!taken) {
+        factor_->maxLimit = maximumBefore_;
+        factor_->limited = limitedBefore_;
+      }
+      maximumBelowMinimum_ = false;
+    }
+    return entry.code;
+  }
+
   // Runs the current field and stores what it holds; returns its key.
   std::uint8_t RunField() {
     Text<10> text;
@@ -235,10 +335,7 @@ class DetailsDialog {
         Input().mouseClick = false;
       }
     } else {
-      const NumberEntry entry =
-          EnterNumber(text, kValueWidth, kValueColumn, kMaximumRow + field_ - kMaximumField);
-      code = entry.code;
-      if (!entry.read) text = before;  // Esc or a click away from a text that is no number
+      code = RunValueField(text, before);
     }
     Entry().uppercase = false;
     // Only what the user changed is stored: a text left alone changes nothing
@@ -248,6 +345,11 @@ class DetailsDialog {
       if (WithoutBlanks(text.view()) != WithoutBlanks(before.view())) {
         float value = 0.0f;
         TextToReal(text.view(), value);
+        if (field_ == kMaximumField && value < factor_->minLimit && !maximumBelowMinimum_) {
+          maximumBelowMinimum_ = true;
+          maximumBefore_ = factor_->maxLimit;
+          limitedBefore_ = factor_->limited;
+        }
         ValueOf(*factor_, field_) = value;
         // The optimum is no limit: it must not put limits in force that the
         // user never set (a new factor's 0 to 100 would eliminate a choice
@@ -300,6 +402,11 @@ class DetailsDialog {
   Factor* factor_;
   int field_ = kTypeField;
   char answer_ = ' ';
+  std::vector<OpenedAs> opened_;
+  // A maximum just typed below the minimum, and what it replaced.
+  bool maximumBelowMinimum_ = false;
+  float maximumBefore_ = 0.0f;
+  std::uint8_t limitedBefore_ = 0;
 };
 
 }  // namespace

@@ -195,10 +195,10 @@ TEST_F(FactorDetailsTest, ZeroLimitsMakeANumberFactorUnlimitedAndAChangeLimitsIt
 TEST_F(FactorDetailsTest, ALimitThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft) {
   Factor* factor = Limited(AddFactor("  a", "Price", 50.0f), 100.0f, 10.0f);
   std::string field;
-  // "28,000" would be stored as 0: Enter leaves it in the field to be mended.
+  // "28-000" would be stored as 0: Enter leaves it in the field to be mended.
   Script()
       .Key(kEnter)
-      .Text("28,000")
+      .Text("28-000")
       .Key(kEnter)
       .Then([&](const MemoryConsole& c) { field = c.TextAt(35, 20, 9); })
       .Key(key::kLeft, true)  // Left, which goes to the previous factor, does not leave it either
@@ -208,14 +208,126 @@ TEST_F(FactorDetailsTest, ALimitThatIsNoNumberKeepsTheFieldOpenUntilMendedOrLeft
       .Key(key::kBackspace)
       .Text("000")
       .Key(kEnter)  // on to the minimum
-      .Text("1,5")
+      .Text("1.5.")
       .Key(kEnter)
       .Key(kEsc)  // from a text that is no number: the minimum stays
       .Key(kEsc);
   FactorDetailsDialog(factor);
-  EXPECT_EQ(field, "28,000   ");
+  EXPECT_EQ(field, "28-000   ");
   EXPECT_EQ(factor->maxLimit, 28000.0f);
   EXPECT_EQ(factor->minLimit, 10.0f);
+}
+
+TEST_F(FactorDetailsTest, ALimitRefusesLettersAndAMinimumAboveTheMaximumAndSaysWhy) {
+  Factor* factor = Limited(AddFactor("  a", "Price", 50.0f), 100.0f, 10.0f);
+  std::string letterPrompt, minimumField, minimumPrompt, maximumPrompt;
+  Script()
+      .Key(kEnter)
+      .Text("5x")
+      .Then([&](const MemoryConsole& c) { letterPrompt = c.TextAt(2, 2, 46); })
+      .Text("0")
+      .Key(kEnter)  // the maximum 50; on to the minimum
+      .Text("200")
+      .Key(kEnter)
+      .Then([&](const MemoryConsole& c) {
+        minimumField = c.TextAt(35, 21, 9);
+        minimumPrompt = c.TextAt(2, 2, 50);
+      })
+      .Key(key::kBackspace)
+      .Key(key::kBackspace)
+      .Text("0")  // 20
+      .Key(key::kEnter)
+      .Key(kEnter)  // from the type to the maximum: one below the minimum 20
+      .Text("15")
+      .Key(key::kF10, true)  // even with a key that would close the dialog
+      .Then([&](const MemoryConsole& c) { maximumPrompt = Trimmed(c.TextAt(2, 2, 68)); })
+      .Key(kEnter)  // the minimum left as it is is still refused
+      .Key(kEsc);   // puts the maximum back and closes
+  FactorDetailsDialog(factor);
+  EXPECT_EQ(letterPrompt, "A number holds only digits, a sign and a point");
+  EXPECT_EQ(minimumField, "200      ");
+  EXPECT_EQ(minimumPrompt, "The minimum cannot be above the maximum (50.0)    ");
+  EXPECT_EQ(maximumPrompt, "The minimum cannot be above the maximum (15.0): lower it, or Esc");
+  EXPECT_EQ(factor->maxLimit, 50.0f);
+  EXPECT_EQ(factor->minLimit, 20.0f);
+  EXPECT_EQ(factor->limited, 1);
+
+  // A maximum below the minimum, then a minimum below it: both taken.
+  Script().Key(kEnter).Text("10").Key(kEnter).Text("5").Key(kEnter).Key(kEsc);
+  FactorDetailsDialog(factor);
+  EXPECT_EQ(factor->maxLimit, 10.0f);
+  EXPECT_EQ(factor->minLimit, 5.0f);
+
+  // Limits a file holds the wrong way round stay as they are when passed over.
+  Factor* loaded = Limited(AddFactor("  b", "Speed", 50.0f), 10.0f, 20.0f);
+  Script().Key(kEnter).Key(kEnter).Key(kEnter).Key(kEsc);
+  FactorDetailsDialog(loaded);
+  EXPECT_EQ(loaded->maxLimit, 10.0f);
+  EXPECT_EQ(loaded->minLimit, 20.0f);
+}
+
+TEST_F(FactorDetailsTest, EscOrAClickInALimitKeepsTheLimit) {
+  Factor* factor = Limited(AddFactor("  a", "Price", 50.0f), 100.0f, 10.0f);
+  Script().Key(kEnter).Text("500").Key(kEsc);
+  FactorDetailsDialog(factor);
+  Script().Key(kEnter).Key(kEnter).Text("5").Click(75, 6);  // COMPLETE
+  FactorDetailsDialog(factor);
+  EXPECT_EQ(factor->maxLimit, 100.0f);
+  EXPECT_EQ(factor->minLimit, 10.0f);
+}
+
+TEST_F(FactorDetailsTest, ATypeChangeTakenBackRestoresTheLimitsTheTypeHad) {
+  struct Case {
+    const char* name;
+    FactorType type;
+    float maximum, minimum;
+    std::function<void(MemoryConsole&)> keys;
+    FactorType want;
+    float wantMaximum, wantMinimum, wantOptimal;
+    int wantLimited;
+  };
+  const auto clicks = [](std::vector<std::pair<int, int>> cells) {
+    return [cells](MemoryConsole& c) {
+      for (auto [column, row] : cells) c.Click(column, row);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"LV, S1 and LV clicked", FactorType::LV, 28000, 15000, clicks({{10, 13}, {60, 11}}),
+       FactorType::LV, 28000, 15000, 7, 1},
+      {"OV, S1 and OV typed", FactorType::OV, 20, 10,
+       [](MemoryConsole& c) { c.Text("s1").Key(key::kUp, true).Text("ov"); }, FactorType::OV, 20,
+       10, 7, 1},
+      {"OV, S2 and OV clicked keeps the optimum", FactorType::OV, 20, 10,
+       clicks({{8, 15}, {10, 12}}), FactorType::OV, 20, 10, 7, 1},
+      // The legend's YN is the rule that eliminates nothing; the rule it had comes back.
+      {"YN with its rule, S1 and YN clicked", FactorType::YN, 1, 1, clicks({{10, 13}, {60, 12}}),
+       FactorType::YN, 1, 1, 7, 1},
+      // A scale's limits never become a number factor's: a new factor's.
+      {"S2 typed over as OV", FactorType::S2Hi, 5, 1, [](MemoryConsole& c) { c.Text("ov"); },
+       FactorType::OV, 100, 0, 7, 0},
+      {"S1 clicked over as HV", FactorType::S1Hi, 3, 1, clicks({{10, 11}}), FactorType::HV, 100, 0,
+       7, 0},
+      // A number type to another keeps its limits typed, and a click puts
+      // no limits in force that the user never set.
+      {"HV typed over as LV", FactorType::HV, 20, 10, [](MemoryConsole& c) { c.Text("lv"); },
+       FactorType::LV, 20, 10, 7, 1},
+      {"LV clicked over as HV", FactorType::LV, 28000, 15000, clicks({{10, 11}}), FactorType::HV,
+       100, 0, 7, 0},
+  };
+  for (const Case& k : cases) {
+    ResetOpenModel("NEW");
+    Factor* factor = Limited(AddFactor("  a", "Price", 50.0f, k.type), k.maximum, k.minimum);
+    factor->optimalValue = 7.0f;
+    k.keys(Script());
+    Script().Key(kEsc);
+    FactorDetailsDialog(factor);
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(factor->type, k.want);
+    EXPECT_EQ(factor->maxLimit, k.wantMaximum);
+    EXPECT_EQ(factor->minLimit, k.wantMinimum);
+    EXPECT_EQ(factor->optimalValue, k.wantOptimal);
+    EXPECT_EQ(factor->limited, k.wantLimited);
+  }
 }
 
 TEST_F(FactorDetailsTest, AFactorWithoutDataStartsItsLimitsAtThoseOfANewFactor) {
