@@ -169,44 +169,36 @@ TEST_F(DataScreenTest, ATypedDigitOpensTheLowFieldWithIt) {
   EXPECT_EQ(Cell(*van, "  a"), "-12.000000..-12.000000");
 }
 
-TEST_F(DataScreenTest, EscInTheNumberFields) {
-  BuildCarModel();
-  AddCell(*car, "  a", 2.0f, 8.0f);
-  AddCell(*van, "  a", 2.0f, 8.0f);
-  // Esc in Low keeps both; Esc in High keeps the new low (and orders the two).
-  console->Key(key::kEnter).Text("9").Key(key::kEsc).Key(key::kEsc);
-  RunByChoices();
-  EXPECT_EQ(Cell(*car, "  a"), "2.000000..8.000000");
-  console->Key(key::kF8, true).Key(key::kEnter).Key(key::kEsc).Key(key::kEsc);
-  RunByChoices();
-  EXPECT_EQ(Cell(*van, "  a"), "2.000000..8.000000");
-  console->Key(key::kF8, true)
-      .Key(key::kEnter)
-      .Text("9")
-      .Key(key::kEnter)
-      .Key(key::kEsc)
-      .Key(key::kEsc);
-  RunByChoices();
-  EXPECT_EQ(Cell(*van, "  a"), "8.000000..9.000000");
-}
-
-TEST_F(DataScreenTest, EscInTheHighFieldOfASingleOrNewValueKeepsTheOneValueTyped) {
-  BuildCarModel();
-  AddCell(*van, "  a", 5.0f, 5.0f);
-  // On a row without a value: 20000, Enter, Esc in High.
-  console->Key(key::kEnter).Text("20000").Key(key::kEnter).Key(key::kEsc).Key(key::kEsc);
-  RunByChoices();
-  EXPECT_EQ(Cell(*car, "  a"), "20000.000000..20000.000000");
-  EXPECT_EQ(console->TextAt(34, 11, 20), Right("20000.000"));
-  // A single value: the High field offered the new one, and Esc keeps that.
-  console->Key(key::kF8, true)
-      .Key(key::kEnter)
-      .Text("7")
-      .Key(key::kEnter)
-      .Key(key::kEsc)
-      .Key(key::kEsc);
-  RunByChoices();
-  EXPECT_EQ(Cell(*van, "  a"), "7.000000..7.000000");
+TEST_F(DataScreenTest, EscInTheNumberFieldsKeepsWhatTheyOffered) {
+  struct Case {
+    const char* name;
+    std::optional<std::pair<float, float>> before;
+    const char* low;  // typed into Low; nullptr: Enter keeps what it offers
+    bool toHigh;      // Enter, then Esc in High; otherwise Esc in Low
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {"Esc in Low keeps both", std::pair{2.0f, 8.0f}, "9", false, "2.000000..8.000000"},
+      {"Esc in High keeps the old high", std::pair{2.0f, 8.0f}, nullptr, true,
+       "2.000000..8.000000"},
+      {"a new low with the old high, ordered", std::pair{2.0f, 8.0f}, "9", true,
+       "8.000000..9.000000"},
+      // High offered the low just typed: a value that was single, or none, stays single.
+      {"a row without a value", std::nullopt, "20000", true, "20000.000000..20000.000000"},
+      {"a single value", std::pair{5.0f, 5.0f}, "7", true, "7.000000..7.000000"},
+  };
+  for (const Case& k : cases) {
+    ResetOpenModel("NEW");
+    BuildCarModel();
+    if (k.before) AddCell(*car, "  a", k.before->first, k.before->second);
+    console->Key(key::kEnter);
+    if (k.low != nullptr) console->Text(k.low);
+    if (k.toHigh) console->Key(key::kEnter);
+    console->Key(key::kEsc).Key(key::kEsc);
+    RunByChoices();
+    EXPECT_EQ(Cell(*car, "  a"), k.stored) << k.name;
+  }
+  EXPECT_EQ(console->TextAt(34, 11, 20), Right("7.000"));
 }
 
 TEST_F(DataScreenTest, ACharacterThatIsNoPartOfANumberIsRefusedAndSaysWhy) {

@@ -56,6 +56,16 @@ screen_cells() {
   printf '%s' "${line:$(($2 - 1)):$3}"
 }
 
+# wait_cells ROW COLUMN TEXT: waits until the row holds the text at that column.
+wait_cells() {
+  local deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
+  until [ "$(screen_cells "$1" "$2" "${#3}")" = "$3" ]; do
+    [ "$SECONDS" -ge "$deadline" ] &&
+      fail "row $1, column $2 never showed '$3' (shows '$(screen_cells "$1" "$2" "${#3}")')"
+    sleep 0.02
+  done
+}
+
 # assert_cells ROW COLUMN TEXT: the row holds the text at that column.
 assert_cells() {
   local found

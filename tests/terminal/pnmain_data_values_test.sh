@@ -9,14 +9,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pnmain_common.sh"
 
-wait_cells() {
-  local deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
-  until [ "$(screen_cells "$1" "$2" "${#3}")" = "$3" ]; do
-    [ "$SECONDS" -ge "$deadline" ] &&
-      fail "row $1, column $2 never showed '$3' (shows '$(screen_cells "$1" "$2" "${#3}")')"
-    sleep 0.02
-  done
-}
 # right TEXT: the text right-aligned in the 20 columns of a value.
 right() { printf '%20s' "$1"; }
 

@@ -53,14 +53,7 @@ assert_cells 11 71 "LV "
 
 # F9 sorts by importance.
 send_key F9
-wait_for_row() {
-  local deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
-  until [ "$(screen_cells "$1" "$2" "${#3}")" = "$3" ]; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "row $1 column $2 never showed '$3'"
-    sleep 0.02
-  done
-}
-wait_for_row 10 7 "  b Speed"
+wait_cells 10 7 "  b Speed"
 assert_cells 11 7 "  a Price"
 assert_cells 12 7 "  c Comfort"
 
@@ -78,28 +71,28 @@ send_text "y"
 wait_for "High Value Best? Y"
 send_key Escape
 wait_gone "Factor Details"
-wait_for_row 10 71 "S2↑"
+wait_cells 10 71 "S2↑"
 
 # Mouse: a click on the bar sets the importance by its column (55: 13 of 26
 # steps, 50), one on the type column steps the type, one on "+" adds 1.
 click 55 12
-wait_for_row 12 37 " 50 -"
+wait_cells 12 37 " 50 -"
 click 72 12
-wait_for_row 12 71 "LV "
+wait_cells 12 71 "LV "
 click 69 12
-wait_for_row 12 37 " 51 -"
+wait_cells 12 37 " 51 -"
 
 # Delete Price; the next new factor still counts on from the greatest code.
 send_key Up  # from Comfort, which the clicks selected
 wait_for_highlight " 50"  # still in the importance column
 send_key F6
-wait_for_row 11 7 "  c Comfort"
+wait_cells 11 7 "  c Comfort"
 assert_not_contains "Price"
 send_key F4
-wait_for_row 12 7 "  d "
+wait_cells 12 7 "  d "
 type_text "Safety"
 send_key Enter
-wait_for_row 13 7 "  e "
+wait_cells 13 7 "  e "
 assert_cells 12 7 "  d Safety"
 send_key Escape  # drops the unnamed e and leaves the screen
 wait_for "Start, open or delete a decision model"

@@ -12,16 +12,6 @@ wait_for "Press any key to continue"
 send_key Enter
 wait_for "Type the model's title"
 
-# wait_cells ROW COLUMN TEXT: waits until the row holds the text at that column.
-wait_cells() {
-  local deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
-  until [ "$(screen_cells "$1" "$2" "${#3}")" = "$3" ]; do
-    [ "$SECONDS" -ge "$deadline" ] &&
-      fail "row $1, column $2 never showed '$3' (shows '$(screen_cells "$1" "$2" "${#3}")')"
-    sleep 0.02
-  done
-}
-
 # type_words TEXT: type_text, but a blank, which shows nothing new, is
 # followed until the cursor has moved on.
 type_words() {

@@ -7,15 +7,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pnmain_common.sh"
 
-# wait_cells ROW COLUMN TEXT: waits until the row holds the text at that column.
-wait_cells() {
-  local deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
-  until [ "$(screen_cells "$1" "$2" "${#3}")" = "$3" ]; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "row $1, column $2: no '$3' but '$(screen_cells "$1" "$2" "${#3}")'"
-    sleep 0.02
-  done
-}
-
 binary_dir="$1"
 [ -x "$binary_dir/dist/setup" ] || fail "no distribution: build the distribution target"
 dist="$(mktemp -d)"
