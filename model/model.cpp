@@ -163,12 +163,6 @@ void MarkUnchanged(std::string file) {
   unchangedImage = ComparableImage();
 }
 
-std::string HereAsDosName(std::string_view fileName) {
-  std::string here = std::string(1, GetDrive()) + ":" + dos::CurrentDirectory(0);
-  if (here.back() != '\\') here += '\\';
-  return here + std::string(fileName);
-}
-
 // Letters, digits and the marks a DOS name may hold.
 bool IsModelNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -253,6 +247,14 @@ bool SaveTo(const std::string& file, std::string_view baseName) {
 
 }  // namespace
 
+std::string HereAsDosName(std::string_view fileName) {
+  std::string here = std::string(1, GetDrive()) + ":" + dos::CurrentDirectory(0);
+  if (here.back() != '\\') here += '\\';
+  return here + std::string(fileName);
+}
+
+const std::string& ModelFileName() { return modelFile; }
+
 bool SaveModelAs() {
   RememberPlace();
   GoToDataDirectory();
@@ -288,16 +290,20 @@ bool ModelChanged() {
   return unchangedImage.empty() || ComparableImage() != unchangedImage;
 }
 
+bool GoToDirectory(std::string_view path) {
+  bool driveSelected = true, changed = true;
+  if (path.size() >= 2 && path[1] == ':') {
+    SelectDrive(path[0], driveSelected);
+    path.remove_prefix(2);
+  }
+  if (!path.empty()) ChangeDir(path, changed);
+  return driveSelected && changed;
+}
+
 void GoToDataDirectory() {
   Text<65> value;
   if (!GetSwitch("D", value)) return;
-  std::string_view path = value.view().substr(0, 64);
-  bool ok = true;
-  if (path.size() >= 2 && path[1] == ':') {
-    SelectDrive(path[0], ok);
-    path.remove_prefix(2);
-  }
-  if (!path.empty()) ChangeDir(path, ok);
+  GoToDirectory(value.view().substr(0, 64));
 }
 
 void RememberPlace() {
@@ -318,7 +324,12 @@ void ReturnToRememberedPlace() {
 bool PickModel(std::string_view title, std::span<char> fileName) {
   RememberPlace();
   GoToDataDirectory();
+  const bool chosen = PickModelHere(title, fileName);
+  ReturnToRememberedPlace();
+  return chosen;
+}
 
+bool PickModelHere(std::string_view title, std::span<char> fileName) {
   ListBox box;
   InitList(box.rows);
   InitList(box.values);
@@ -346,11 +357,16 @@ bool PickModel(std::string_view title, std::span<char> fileName) {
   }
   FreeListBox(box);
 
-  ReturnToRememberedPlace();
   chosen[sizeof chosen - 1] = '\0';
   Assign(chosen, fileName);
   // An empty list chooses nothing, whatever key left it.
   return code != key::kEsc && chosen[0] != '\0';
+}
+
+bool LoadAsOpenModel(std::string_view fileName) {
+  if (!LoadModelFile(fileName)) return false;
+  MarkUnchanged(HereAsDosName(fileName));
+  return true;
 }
 
 std::uint8_t NewModel() {
@@ -366,8 +382,7 @@ bool LoadModel() {
   GoToDataDirectory();
   Text<13> fileName;
   bool loaded = false;
-  if (PickModel("Load Model", fileName)) loaded = LoadModelFile(fileName.view());
-  if (loaded) MarkUnchanged(HereAsDosName(fileName.view()));
+  if (PickModel("Load Model", fileName)) loaded = LoadAsOpenModel(fileName.view());
   ReturnToRememberedPlace();
   RestoreScreen();
   return loaded;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace pn {
@@ -11,6 +12,10 @@ namespace pn {
 // Changes to the data directory named by the switch "D" (a drive letter and
 // colon first selects that drive); failures leave things where they got.
 void GoToDataDirectory();
+// The same for any directory; TRUE when it was reached.
+bool GoToDirectory(std::string_view path);
+// A file of the current directory by its full DOS name ("C:\PN\DATA\CAR.PNM").
+std::string HereAsDosName(std::string_view fileName);
 // The current drive and its directory, parked on the block stack; nests.
 void RememberPlace();
 void ReturnToRememberedPlace();
@@ -18,9 +23,14 @@ void ReturnToRememberedPlace();
 // Lists the "*.PNM" files of the data directory with their titles; TRUE when
 // the user chose one (its name in `fileName`), FALSE on Esc or F3.
 bool PickModel(std::string_view title, std::span<char> fileName);
+// The same over the model files of the current directory.
+bool PickModelHere(std::string_view title, std::span<char> fileName);
 
 std::uint8_t NewModel();  // the goal screen's result
 bool LoadModel();         // whether a model was taken over
+// Loads the named file of the current directory as the open model, which is
+// then unchanged and saves back to it; FALSE when no model was taken over.
+bool LoadAsOpenModel(std::string_view fileName);
 void DeleteModel();
 
 // Saving, for the shell to offer where the switch "S" allows it. SaveModel
@@ -33,5 +43,8 @@ bool SaveModelAs();
 // Whether the open model differs from what was made new, loaded or saved last
 // (the ranges an evaluation works out for unlimited factors do not count).
 bool ModelChanged();
+// The full DOS name of the file the open model came from or was last saved
+// to; empty for a model that has none yet.
+const std::string& ModelFileName();
 
 }  // namespace pn

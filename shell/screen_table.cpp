@@ -6,6 +6,7 @@
 #include "editing/factor.h"
 #include "editing/pairwise_screen.h"
 #include "evaluation/evaluation_screen.h"
+#include "model/backup.h"
 #include "model/model.h"
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
@@ -39,6 +40,8 @@ ShellScreens ProgramScreens() {
   screens.drawDataByChoices = DrawDataByChoicesFrame;
   screens.runDataByChoices = DataByChoicesScreen;
   screens.runPairwise = PairwiseImportanceScreen;
+  screens.backupModel = BackupModel;
+  screens.restoreModel = RestoreModel;
   return screens;
 }
 

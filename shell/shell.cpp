@@ -131,6 +131,10 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
     screens.saveModel();
   } else if (saving && item == 'A' && screens.saveModelAs) {
     screens.saveModelAs();
+  } else if (item == 'B' && Offered(screens.backupModel)) {
+    screens.backupModel();
+  } else if (item == 'R' && Offered(screens.restoreModel)) {
+    screens.restoreModel();
   } else if (item == 'S' || item == 'E' || item == 'A' || item == 'B' || item == 'R') {
     ShowNotAvailable(screens);
   }

@@ -74,6 +74,8 @@ struct ShellScreens {
   std::function<std::uint8_t(int entryAction)> runEvaluation;  // the state number
   // The full edition's commands, offered only where the switch "S" is given.
   std::function<std::uint8_t()> runPairwise;  // draws its own panel
+  std::function<void()> backupModel;
+  std::function<void()> restoreModel;
 };
 
 // The screens of this program (shell/screen_table.cpp).

@@ -76,6 +76,8 @@ struct FakeScreens {
     s.runDataByChoices = [this](Text<3>&, bool&) { return Next("data by choices"); };
     s.runEvaluation = [this](int action) { return Next("evaluate " + std::to_string(action)); };
     s.runPairwise = [this] { return Next("pairwise"); };
+    s.backupModel = Record("backup");
+    s.restoreModel = Record("restore");
     return s;
   }
   // The calls without the redraws.
@@ -400,6 +402,19 @@ TEST_F(ShellTest, WithSavingOnNewAndOpenAskBeforeDroppingUnsavedChanges) {
   console->Text("f").Text("n");
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"new"}));
+}
+
+TEST_F(ShellTest, WithSavingOnBackupAndRestoreRunFromTheFilePullDown) {
+  AddSwitch("/S");
+  Start();
+  std::vector<std::string> items;
+  auto item = [&items](const MemoryConsole& c) { items.push_back(c.RowText(10) + c.RowText(11)); };
+  console->Text("f").Then(item).Text("b").Text("f").Text("r");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"backup", "restore"}));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_NE(items[0].find("Backup"), std::string::npos) << items[0];
+  EXPECT_NE(items[0].find("Restore"), std::string::npos) << items[0];
 }
 
 TEST_F(ShellTest, WithoutSavingSaveAndSaveAsShowTheNotice) {
