@@ -129,12 +129,6 @@ std::string AnswerMark(const std::optional<PairAnswer>& answer) {
   return answer->firstMatters ? "\x11 " + strength + " more " : " more " + strength + " \x10";
 }
 
-// The message box's answer as a typed yes: a click inside the box, which it
-// reports as "Y", does not give up the answers.
-bool TypedYes(std::uint8_t answer) {
-  return (answer == 'Y' || answer == 'y') && !Input().mouseClick;
-}
-
 // The one place the comparison changes the model: the importances of the
 // factors compared. An undo history records the change here.
 void SetComparedImportances(const std::vector<Factor*>& factors,

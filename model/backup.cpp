@@ -8,7 +8,6 @@
 #include "shell/config.h"
 #include "shell/frame.h"
 #include "shell/menus.h"
-#include "ui/input.h"
 #include "ui/strings.h"
 
 namespace pn {
@@ -34,10 +33,6 @@ std::string_view BaseNameOf(std::string_view fileName) {
 bool SameDosName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
-bool TypedYes(std::uint8_t answer) {
-  return (answer == 'Y' || answer == 'y') && !Input().mouseClick;
 }
 
 // Makes every missing directory on the way to `path`, then goes there.

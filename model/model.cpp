@@ -271,7 +271,7 @@ bool SaveModelAs() {
     if (dos::FindFirst(fileName, 0, search)) {
       const std::uint8_t answer =
           MessageBox("", "Replace " + std::string(name.view()) + " (Y/N)?", "");
-      replace = (answer == 'Y' || answer == 'y') && !Input().mouseClick;
+      replace = TypedYes(answer);
     }
     if (replace) saved = SaveTo(HereAsDosName(fileName), name.view());
   }

@@ -215,6 +215,10 @@ std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::str
   return code;
 }
 
+bool TypedYes(std::uint8_t answer) {
+  return (answer == 'Y' || answer == 'y') && !Input().mouseClick;
+}
+
 void ShowNotAvailable() {
   ActiveConsole().Tone();
   std::uint8_t foreground = 0, background = 0;

@@ -52,6 +52,9 @@ void ShowHelpBox(int topic);
 std::uint8_t TextFieldWithHelp(std::span<char> buffer, int width, int column, int row, int topic,
                                TextEntry textEntry = TextEntry::Keep);
 std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::string_view line3);
+// The box's answer as a yes typed: a click inside the box, which it reports as
+// "Y", confirms nothing that would lose the user's work.
+bool TypedYes(std::uint8_t answer);
 void ShowNotAvailable();
 void ShowAboutBox();
 

@@ -3,6 +3,7 @@
 #include "model/pncase.h"
 #include "platform/console.h"
 #include "shell/config.h"
+#include "shell/frame.h"
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
 #include "ui/input.h"
@@ -89,18 +90,12 @@ ScreenState EvaluateMenu() {
   return ScreenState::Idle;
 }
 
-// The message box's answer: only a typed Y confirms (a click inside the box
-// reports "Y" too).
-bool Confirmed(std::uint8_t answer) {
-  return (answer == 'Y' || answer == 'y') && !Input().mouseClick;
-}
-
 // With saving on, a command that puts another model in place of the open one
 // asks first when the open one has changes not yet saved.
 bool MayReplaceOpenModel(const ShellScreens& screens, std::string_view question) {
   if (!SavingSwitch() || !screens.modelChanged || !screens.messageBox) return true;
   if (!screens.modelChanged()) return true;
-  return Confirmed(screens.messageBox("The model has changes that", "are not saved!", question));
+  return TypedYes(screens.messageBox("The model has changes that", "are not saved!", question));
 }
 
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
@@ -327,7 +322,7 @@ void AskToQuit(ShellState& shell, const ShellScreens& screens) {
     answer = screens.messageBox("Your work will be lost unless", "you save before quitting!",
                                 "Quit Pondera Y/N?");
   }
-  if (Confirmed(answer)) {
+  if (TypedYes(answer)) {
     shell.quitRequested = true;
     shell.state = ScreenState::Idle;
   }
