@@ -9,38 +9,40 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "bench/support/bench_support.h"
+#include "bench/support/program_run.h"
 #include "evaluation/compare.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
-#include "platform/dos.h"
 #include "platform/memory_console.h"
 #include "platform/terminal_render.h"
-#include "shell/menus.h"
-#include "shell/shell.h"
-#include "ui/toolkit.h"
 
 namespace {
 
-const pn::bench::GeneratedModelFile& LargeFile() {
-  static const pn::bench::GeneratedModelFile file(300, 200);
-  return file;
+// The model file of the benchmark's shape (choices, factors), made once.
+const pn::bench::GeneratedModelFile& FileOfShape(const benchmark::State& state) {
+  static std::map<std::pair<std::int64_t, std::int64_t>,
+                  std::unique_ptr<pn::bench::GeneratedModelFile>>
+      files;
+  auto& file = files[{state.range(0), state.range(1)}];
+  if (!file)
+    file = std::make_unique<pn::bench::GeneratedModelFile>(
+        static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  return *file;
 }
 
 // The floor for loading: open, one read(2) of the whole file, close.
 void RawRead(benchmark::State& state) {
-  const pn::bench::GeneratedModelFile& file = LargeFile();
+  const pn::bench::GeneratedModelFile& file = FileOfShape(state);
   std::vector<char> buffer(file.bytes + 1);
   for (auto _ : state) {
     const int fd = ::open(file.path.c_str(), O_RDONLY);
@@ -53,7 +55,7 @@ void RawRead(benchmark::State& state) {
 
 // Each pass replaces the model the previous pass loaded, as a second Open does.
 void LoadModelFile(benchmark::State& state) {
-  const pn::bench::GeneratedModelFile& file = LargeFile();
+  const pn::bench::GeneratedModelFile& file = FileOfShape(state);
   for (auto _ : state) benchmark::DoNotOptimize(pn::LoadModelFile(file.path));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
   pn::ResetOpenModel("NEW");
@@ -98,25 +100,6 @@ void Extremes(benchmark::internal::Benchmark* b) {
 
 namespace terminal_run {
 
-namespace fs = std::filesystem;
-
-// The program directory the build assembles, copied so the session may change it.
-struct ProgramDirectory {
-  fs::path root;
-  ProgramDirectory() {
-    root = fs::temp_directory_path() / ("pn_scale_run_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(PONDERA_BINARY_DIR "/run", root, fs::copy_options::recursive);
-    pn::dos::UnmapAllDrives();
-    pn::dos::MapDrive('C', root.string());
-    pn::dos::SelectDrive(3);
-  }
-  ~ProgramDirectory() {
-    std::error_code error;
-    fs::remove_all(root, error);
-  }
-};
-
 struct Key {
   const char* name;
   std::uint8_t code;
@@ -151,21 +134,9 @@ constexpr Key kScript[] = {
     {"Right", 77, true},
 };
 
-// The program from start-up until the active console's script runs out.
-void RunSession() {
-  pn::StartToolkit();
-  try {
-    pn::ShellState shell;
-    const pn::ShellScreens screens = pn::ProgramScreens();
-    if (pn::StartShell(shell, screens)) pn::RunMainLoop(shell, screens);
-  } catch (const pn::ScriptExhausted&) {}
-  pn::FreeMenus();
-  pn::StopToolkit();
-}
-
 // The screens the terminal is sent: before the first key, then after each.
 std::vector<pn::TerminalImage> Frames() {
-  ProgramDirectory directory;
+  pn::bench::ProgramDirectory directory;
   pn::ScopedMemoryConsole console;
   std::vector<pn::TerminalImage> frames;
   auto snapshot = [&frames](const pn::MemoryConsole& screen) {
@@ -173,8 +144,7 @@ std::vector<pn::TerminalImage> Frames() {
   };
   console->Then(snapshot);
   for (const Key& key : kScript) console->Key(key.code, key.extended).Then(snapshot);
-  RunSession();
-  pn::ResetOpenModel("NEW");
+  pn::bench::RunProgramOnScript();
   return frames;
 }
 
@@ -296,46 +266,16 @@ void TerminalBytes(benchmark::State& state) {
 // harness answers the program's one question to the terminal (its device
 // attributes) as a terminal does.
 void StartUpOnTerminal(benchmark::State& state) {
-  terminal_run::ProgramDirectory directory;
-  const std::string program = (directory.root / "pnmain").string();
+  const pn::bench::ProgramDirectory directory;
   for (auto _ : state) {
-    int master = -1;
-    winsize size{};
-    size.ws_row = pn::kScreenRows;
-    size.ws_col = pn::kScreenColumns;
-    const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
-    if (child < 0) {
+    std::optional<pn::bench::ProgramOnTerminal> program(std::in_place, directory);
+    if (!program->Started()) {
       state.SkipWithError("no pseudo-terminal");
       return;
     }
-    if (child == 0) {
-      if (::chdir(directory.root.c_str()) != 0) ::_exit(127);
-      ::setenv("TERM", "xterm-256color", 1);
-      ::execl(program.c_str(), "pnmain", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    std::string seen;
-    bool answered = false;
-    bool shown = false;
-    while (!shown) {
-      pollfd ready{master, POLLIN, 0};
-      if (::poll(&ready, 1, 5000) <= 0) break;
-      char bytes[4096];
-      const ssize_t got = ::read(master, bytes, sizeof bytes);
-      if (got <= 0) break;
-      seen.append(bytes, static_cast<std::size_t>(got));
-      if (!answered && seen.find("\x1b[c") != std::string::npos) {
-        const char reply[] = "\x1b[?62;22c";
-        if (::write(master, reply, sizeof reply - 1) < 0) break;
-        answered = true;
-      }
-      shown = seen.find("Press any key to continue") != std::string::npos;
-    }
+    const bool shown = program->WaitFor("Press any key to continue");
     state.PauseTiming();
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(master);
+    program.reset();
     state.ResumeTiming();
     if (!shown) {
       state.SkipWithError("the about box did not show");
@@ -346,8 +286,16 @@ void StartUpOnTerminal(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RawRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadModelFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawRead)
+    ->Args({300, 200})
+    ->Apply(Extremes)
+    ->ArgNames({"choices", "factors"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadModelFile)
+    ->Args({300, 200})
+    ->Apply(Extremes)
+    ->ArgNames({"choices", "factors"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Evaluation)
     ->Args({300, 200})
     ->Args({65535, 1})
