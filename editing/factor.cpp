@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <new>
+#include <span>
+#include <vector>
 
+#include "model/exchange_order.h"
 #include "platform/memory.h"
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
@@ -196,18 +202,64 @@ void PurgeUnnamedFactors() {
   }
 }
 
-void SortFactorsByImportance() {
-  for (Factor* p = OpenModel().factors; p != nullptr; p = p->next) {
+namespace {
+
+// Exchanges the records' contents; the links stay.
+void ExchangeContents(Factor& p, Factor& q) {
+  Factor* pNext = p.next;
+  Factor* qNext = q.next;
+  std::swap(p, q);
+  p.next = pNext;
+  q.next = qNext;
+}
+
+void WalkExchangeSort(Factor* head) {
+  for (Factor* p = head; p != nullptr; p = p->next) {
     for (Factor* q = p->next; q != nullptr; q = q->next) {
-      if (q->importance > p->importance) {
-        Factor* pNext = p->next;
-        Factor* qNext = q->next;
-        std::swap(*p, *q);
-        p->next = pNext;
-        q->next = qNext;
-      }
+      if (q->importance > p->importance) ExchangeContents(*p, *q);
     }
   }
+}
+
+}  // namespace
+
+void SortFactorsByImportance() {
+  Factor* head = OpenModel().factors;
+  // Short lists are walked as they are; for long ones the walk is quadratic
+  // (seconds at 65,535 factors), so its order is found another way.
+  constexpr std::size_t kWalkedUpTo = 32;
+  std::size_t length = 0;
+  for (Factor* factor = head; factor != nullptr && length <= kWalkedUpTo; factor = factor->next)
+    ++length;
+  if (length <= kWalkedUpTo) return WalkExchangeSort(head);
+  // The scratch space is the heap's, not the model's: should it run out, the
+  // walk still sorts.
+  try {
+    std::vector<Factor*> factors;
+    std::vector<float> importances;
+    bool ordered = true;
+    for (Factor* factor = head; factor != nullptr; factor = factor->next) {
+      // A NaN importance (a damaged file) is neither above nor below any
+      // other, so the walk never moves that factor and sorts the rest
+      // around it.
+      if (std::isnan(factor->importance)) continue;
+      if (!importances.empty() && factor->importance > importances.back()) ordered = false;
+      factors.push_back(factor);
+      importances.push_back(factor->importance);
+    }
+    if (ordered) return;  // the walk would exchange nothing
+    const std::vector<std::uint32_t> order =
+        ExchangeSortOrder(RanksOf(std::span<const float>(importances), std::greater<float>()));
+    std::vector<Factor> contents;
+    contents.reserve(factors.size());
+    for (const Factor* factor : factors) contents.push_back(*factor);
+    // Only now, with nothing left to allocate, are the records changed.
+    for (std::size_t t = 0; t < factors.size(); ++t) {
+      Factor* next = factors[t]->next;
+      *factors[t] = contents[order[t]];
+      factors[t]->next = next;
+    }
+  } catch (const std::bad_alloc&) { WalkExchangeSort(head); }
 }
 
 // --- The factor list screen ------------------------------------------------------

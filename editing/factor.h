@@ -76,7 +76,8 @@ bool NewFactorCode(Code& code);
 void DeleteFactor(Factor* factor);
 // Deletes every factor whose name holds nothing but blanks.
 void PurgeUnnamedFactors();
-// Highest importance first; an exchange sort that swaps records' contents.
+// Highest importance first: the records' contents (not their links) in the
+// order an exchange sort leaves them, ties included (model/exchange_order.h).
 void SortFactorsByImportance();
 
 // One row's importance: the number in 3 columns at a, "-" at a + 4, "+" at b,
