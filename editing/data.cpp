@@ -422,6 +422,7 @@ std::uint8_t DataByChoicesScreen(Code& viewJumpCode, bool& viewJump) {
   };
   view.buildRows = [&current](DataRows& rows) {
     if (current == nullptr) return;
+    const ScopedCellIndex cells(*current);  // a row per factor: its cell found at once
     for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next)
       if (!AddDataRow(rows, *current, *factor)) break;
   };

@@ -264,11 +264,14 @@ class Breakdown {
   std::uint8_t Run() {
     if (byFactor_ ? factor_ == nullptr : choice_ == nullptr) return key::kEsc;
     DrawViewFrame();
-    DrawSubject();
-    if (byFactor_) {
-      AddChoiceRows();
-    } else {
-      AddFactorRows();
+    {
+      const ScopedFactorIndex factors(OpenModel());  // each cell's factor found at once
+      DrawSubject();
+      if (byFactor_) {
+        AddChoiceRows();
+      } else {
+        AddFactorRows();
+      }
     }
     SetUpScoreList(box_, DrawDetailRows);
     for (;;) {

@@ -127,47 +127,74 @@ void ResetOpenModel(std::string_view name) {
 
 // --- Find and navigation ---------------------------------------------------
 
-struct ScopedFactorIndex::Impl {
-  const Model* model;
-  Impl* outer;
-  bool indexed = false;  // short lists are walked: a map would cost more than it saves
-  std::unordered_map<std::uint32_t, Factor*> firstByCode;
+namespace {
+
+// The first record of each code in one list, while a scope lives; scopes nest
+// (the innermost of a list answers). Short lists are walked: a map would
+// cost more than it saves.
+template <class Owner, class Record>
+struct CodeIndex {
+  template <class CodeOf>
+  CodeIndex(const Owner& list, Record* head, CodeOf codeOf) : owner(&list), outer(active) {
+    constexpr std::size_t kWalkedBelow = 16;
+    std::size_t count = 0;
+    for (const Record* record = head; record != nullptr && count < kWalkedBelow;
+         record = record->next)
+      ++count;
+    if (count == kWalkedBelow) {
+      indexed = true;
+      for (Record* record = head; record != nullptr; record = record->next)
+        firstByCode.try_emplace(CodeKey(codeOf(*record)), record);  // first match wins
+    }
+    active = this;
+  }
+  ~CodeIndex() { active = outer; }
+  CodeIndex(const CodeIndex&) = delete;
+  CodeIndex& operator=(const CodeIndex&) = delete;
+
+  // The answer of the innermost scope on `list`; none when there is none
+  // (or it walks), and the caller walks.
+  static bool Find(const Owner& list, std::uint32_t key, Record*& found) {
+    for (const CodeIndex* index = active; index != nullptr; index = index->outer) {
+      if (index->owner != &list) continue;
+      if (!index->indexed) return false;
+      auto entry = index->firstByCode.find(key);
+      found = entry != index->firstByCode.end() ? entry->second : nullptr;
+      return true;
+    }
+    return false;
+  }
+
+  const Owner* owner;
+  CodeIndex* outer;
+  bool indexed = false;
+  std::unordered_map<std::uint32_t, Record*> firstByCode;
+  static inline CodeIndex* active = nullptr;
 };
 
-namespace {
-ScopedFactorIndex::Impl* activeIndex = nullptr;
 }  // namespace
 
-ScopedFactorIndex::ScopedFactorIndex(const Model& model)
-    : impl_(new Impl{&model, activeIndex, false, {}}) {
-  constexpr std::size_t kWalkedBelow = 16;
-  std::size_t count = 0;
-  for (const Factor* factor = model.factors; factor != nullptr && count < kWalkedBelow;
-       factor = factor->next) {
-    ++count;
-  }
-  if (count == kWalkedBelow) {
-    impl_->indexed = true;
-    for (Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
-      impl_->firstByCode.try_emplace(CodeKey(factor->code), factor);  // first match wins
-    }
-  }
-  activeIndex = impl_;
-}
+struct ScopedFactorIndex::Impl : CodeIndex<Model, Factor> {
+  explicit Impl(const Model& model)
+      : CodeIndex(model, model.factors, [](const Factor& f) -> const Code& { return f.code; }) {}
+};
 
-ScopedFactorIndex::~ScopedFactorIndex() {
-  activeIndex = impl_->outer;
-  delete impl_;
-}
+ScopedFactorIndex::ScopedFactorIndex(const Model& model) : impl_(new Impl(model)) {}
+ScopedFactorIndex::~ScopedFactorIndex() { delete impl_; }
+
+struct ScopedCellIndex::Impl : CodeIndex<Choice, DataCell> {
+  explicit Impl(const Choice& choice)
+      : CodeIndex(choice, choice.cells,
+                  [](const DataCell& cell) -> const Code& { return cell.factorCode; }) {}
+};
+
+ScopedCellIndex::ScopedCellIndex(const Choice& choice) : impl_(new Impl(choice)) {}
+ScopedCellIndex::~ScopedCellIndex() { delete impl_; }
 
 Factor* FindFactor(const Model& model, const Code& code) {
   const std::uint32_t key = CodeKey(code);
-  for (const ScopedFactorIndex::Impl* index = activeIndex; index != nullptr; index = index->outer) {
-    if (index->model != &model) continue;
-    if (!index->indexed) break;
-    auto found = index->firstByCode.find(key);
-    return found != index->firstByCode.end() ? found->second : nullptr;
-  }
+  Factor* found = nullptr;
+  if (CodeIndex<Model, Factor>::Find(model, key, found)) return found;
   for (Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
     if (CodeKey(factor->code) == key) return factor;
   }
@@ -184,6 +211,8 @@ Choice* FindChoice(const ChoiceSet& choices, const Code& code) {
 
 DataCell* FindCell(const Choice& choice, const Code& factorCode) {
   const std::uint32_t key = CodeKey(factorCode);
+  DataCell* found = nullptr;
+  if (CodeIndex<Choice, DataCell>::Find(choice, key, found)) return found;
   for (DataCell* cell = choice.cells; cell != nullptr; cell = cell->next) {
     if (CodeKey(cell->factorCode) == key) return cell;
   }

@@ -145,7 +145,8 @@ void ReleaseGoalLines(Model& model);
 
 // Find by code: the first record in list order whose code equals the given 3
 // characters, or nullptr. FindFactor answers from the active ScopedFactorIndex
-// of that model when there is one.
+// of that model when there is one, FindCell from the ScopedCellIndex of that
+// choice.
 Factor* FindFactor(const Model& model, const Code& code);
 Choice* FindChoice(const ChoiceSet& choices, const Code& code);
 DataCell* FindCell(const Choice& choice, const Code& factorCode);  // first cell of that factor
@@ -173,6 +174,21 @@ class ScopedFactorIndex {
   ~ScopedFactorIndex();
   ScopedFactorIndex(const ScopedFactorIndex&) = delete;
   ScopedFactorIndex& operator=(const ScopedFactorIndex&) = delete;
+
+  struct Impl;
+
+ private:
+  Impl* impl_;
+};
+
+// The same for FindCell on one choice: for stretches that add or remove none
+// of its cells and change no cell's factor code (building a page of rows).
+class ScopedCellIndex {
+ public:
+  explicit ScopedCellIndex(const Choice& choice);
+  ~ScopedCellIndex();
+  ScopedCellIndex(const ScopedCellIndex&) = delete;
+  ScopedCellIndex& operator=(const ScopedCellIndex&) = delete;
 
   struct Impl;
 

@@ -153,6 +153,18 @@ TEST_F(Records, FindTakesTheFirstMatchWithOrWithoutAnIndex) {
   DataCell* second = AddCell(*first, "  b", 2, 2);
   AddCell(*first, "  b", 3, 3);
   EXPECT_EQ(FindCell(*first, "  b"), second);
+  // Enough cells for the choice's index; only that choice is answered from it.
+  for (int i = 0; i < 30; ++i) AddCell(*first, NthCode(i, 'a'), 4, 4);
+  Choice* other = first->next;
+  DataCell* otherB = AddCell(*other, "  b", 5, 5);
+  {
+    ScopedCellIndex index(*first);
+    EXPECT_EQ(FindCell(*first, "  b"), second);
+    EXPECT_EQ(FindCell(*first, " ad")->high, 4);
+    EXPECT_EQ(FindCell(*first, "zzz"), nullptr);
+    EXPECT_EQ(FindCell(*other, "  b"), otherB);
+  }
+  EXPECT_EQ(FindCell(*first, "  b"), second);
 }
 
 TEST_F(Records, NavigationStopsAtBothEnds) {
