@@ -232,7 +232,7 @@ class GoalLineEditor {
   // field; the key that ends it goes back to the list box.
   std::uint8_t EditRow(int column, int row) {
     GoalLine* line = box_.count > 0 ? GoalLineAt(Selected()) : nullptr;
-    if (line == nullptr) return ReadKey();
+    if (line == nullptr) return ReadKeyOfEmptyGoal();
     SetColors(kBlack, kLightGray);
     Entry().startPosition = carriedColumn_;
     const std::uint8_t code =
@@ -242,6 +242,18 @@ class GoalLineEditor {
     MoveCurrent(box_.rows, Selected());
     SetRow(box_.rows, line->text.chars, sizeof line->text.chars);
     return code;
+  }
+
+  // With no goal line, typing starts the first one (OnCharacter), and so does
+  // a paste: its first character comes here, and the new line's field takes
+  // the rest. What a field would not take from a paste (a line end) is
+  // skipped, so that it runs no command.
+  static std::uint8_t ReadKeyOfEmptyGoal() {
+    const PasteTarget pasteStartsALine;
+    for (;;) {
+      const std::uint8_t code = ReadKey();
+      if (!Input().pasted || (code >= ' ' && code < 127)) return code;
+    }
   }
 
   // After a row's field: the column goes on to the next row when an extended

@@ -254,6 +254,15 @@ TEST_F(GoalScreenTest, TypingIntoAnEmptyGoalStartsTheFirstLineAndEscDiscardsANew
   EXPECT_TRUE(console->ScriptDone());
 }
 
+// A paste into a goal without lines starts its first line with the whole
+// paste, as typing does.
+TEST_F(GoalScreenTest, APasteIntoAnEmptyGoalStartsItsFirstLine) {
+  DrawGoalScreen();
+  console->Key(key::kTab).Paste("\nPick a laptop").Key(key::kEnter).Key(key::kEsc);
+  EXPECT_EQ(RunGoalScreen(), key::kEsc);
+  EXPECT_EQ(GoalTexts(), std::vector<std::string>{"Pick a laptop"});
+}
+
 TEST_F(GoalScreenTest, AClickThatEndsANewGoalLineKeepsItAndActs) {
   DrawGoalScreen();
   console->Key(key::kTab).Key(key::kF4, true).Text("new").Click(66, 8);  // COMPLETE

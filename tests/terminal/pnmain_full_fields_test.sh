@@ -4,7 +4,7 @@
 # line, one choice and one factor, each cut at its field. Save As (/S): the
 # first key typed replaces the offered name, a name with a blank is refused
 # and mended in the box, and only Enter saves. The saved file holds exactly
-# what the fields took.
+# what the fields took. A paste into an empty goal is taken too.
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pnmain_common.sh"
@@ -80,6 +80,21 @@ factor   $(repeat x 25) | HV | 100
 choice   ABCDEFGHIJKLMNOPQRSTUVWXY
 TEXT
 diff -u "$PN_WORK_DIR/expected.txt" "$PN_WORK_DIR/dump.txt" >&2 || fail "the saved model differs"
+
+# A paste into a new model's empty goal starts its first line.
+send_key f
+wait_for "Start a new, empty decision model"
+send_key n
+wait_for "Type the model's title"
+send_key Tab
+wait_for "F4 adds a goal line"
+pn_tmux set-buffer -b goal -- "Pick a laptop"
+pn_tmux paste-buffer -p -b goal -t "$PN_TMUX_TARGET"
+wait_for "Pick a laptop"
+send_key Enter
+send_key Escape
+wait_for "Start, open or delete a decision model"
+assert_row 14 "Pick a laptop"
 
 pnmain_quit
 status="$(wait_exit)"
