@@ -36,7 +36,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // clang-format on
 
 // Stand-ins on a terminal that cannot show the glyphs: frames as + - = |,
-// shades and blocks as : % #, arrows as ^ v < >, letters without accents.
+// shades and blocks as : % #, arrows as ^ v < >, letters without accents;
+// the check mark (the sort mark) as *, apart from the arrows beside it.
 constexpr std::string_view kAsciiOfCp437 =
     " oo****o#o#**dd*><|!PS-|^v><L-^v"
     " !\"#$%&'()*+,-./0123456789:;<=>?"
@@ -45,7 +46,7 @@ constexpr std::string_view kAsciiOfCp437 =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
     "aiounNao?--%%!<>:%#|++++++|+++++"
     "++++-++++++++=+++++++++++++#####"
-    "aBGpSsutFTOd8fen=+><||/~o..vn2# ";
+    "aBGpSsutFTOd8fen=+><||/~o..*n2# ";
 
 // Writes the UTF-8 form of c into out and returns its length.
 constexpr int EncodeUtf8(char32_t c, std::array<char, 4>& out) {

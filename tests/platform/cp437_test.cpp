@@ -94,6 +94,13 @@ TEST(Cp437, AsciiStandInsArePrintableAndKeepTheShapes) {
   shown.clear();
   for (char c : marks) shown += static_cast<char>(Cp437Ascii(static_cast<std::uint8_t>(c)));
   EXPECT_EQ(shown, ":%##^veU");
+  // The sort mark stands apart from what the evaluation screen draws beside
+  // it: arrows, scroll-bar arrows, bars, frames and the title bar.
+  const std::string ranking = "\x18\x19\x1A\x1B\x1E\x1F\x10\x11\xB0\xB1\xDB\xDC\xDF\xC4\xB3\xC5";
+  for (char c : ranking) {
+    EXPECT_NE(Cp437Ascii(0xFB), Cp437Ascii(static_cast<std::uint8_t>(c)))
+        << int(static_cast<std::uint8_t>(c));
+  }
 }
 
 // Only a..z fold: the neighbours of the range and the accented letters of
