@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "shell/config.h"
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "ui/colors.h"
@@ -240,7 +241,21 @@ void ShowNotAvailable() {
                                                                "",
                                                                "Models made with the full",
                                                                "edition open here as they are."};
-  WriteLines(3, 4, kNotice);
+  // With saving on, only what it still cannot do.
+  static constexpr std::array<std::string_view, 12> kSavingNotice = {
+      "",
+      "This command belongs to the",
+      "full edition of Pondera.",
+      "",
+      "Pondette, started with /S,",
+      "opens, evaluates and saves",
+      "models and gives advice, but",
+      "does not print or export",
+      "them.",
+      "",
+      "Models made with the full",
+      "edition open here as they are."};
+  WriteLines(3, 4, SavingSwitch() ? kSavingNotice : kNotice);
   WriteAt(3, 17, "  press any key to continue");
   ReadKey();
   RestoreScreen();

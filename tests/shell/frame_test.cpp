@@ -17,6 +17,7 @@
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/switches.h"
 
 namespace pn {
 namespace {
@@ -231,6 +232,21 @@ TEST_F(FrameTest, NotAvailableNoticeSoundsTheToneAndKeepsToItsBox) {
   EXPECT_EQ(fg, kLightGreen);
   EXPECT_EQ(bg, kMagenta);
   EXPECT_EQ(console->Region(1, 1, 34, 1), std::string(34, ' '));
+}
+
+// Saving on, the notice does not claim the edition cannot save.
+TEST_F(FrameTest, NotAvailableNoticeWithSavingOn) {
+  AddSwitch("/S");
+  std::string shown;
+  console->Then([&](const MemoryConsole& c) { shown = c.Region(3, 8, 32, 12); });
+  console->Text("x");
+  ShowNotAvailable();
+  EXPECT_EQ(shown,
+            "Pondette, started with /S,    \n"
+            "opens, evaluates and saves    \n"
+            "models and gives advice, but  \n"
+            "does not print or export      \n"
+            "them.                         ");
 }
 
 TEST_F(FrameTest, AboutBoxShowsBothBoxesAndGivesTheScreenBack) {

@@ -165,7 +165,7 @@ assert_cells 15 2 "  C JEEP"
 send_key Escape
 wait_for "Start, open or delete a decision model"
 send_key c
-wait_for "Type over a line; Enter on the last adds one"
+wait_for "Typing inserts, Ins overwrites; F4 adds, F6 deletes"
 send_key Down
 wait_for_highlight "VAN"
 send_key F5
