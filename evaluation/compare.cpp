@@ -24,9 +24,15 @@ SortMode sortModeForEvaluation = SortMode::ByHigh;
 constexpr float kNoDataMax = -999000000.0f;
 constexpr float kNoDataMin = 999000000.0f;
 
-enum class ScoringGroup { Zero, HighBest, LowBest, Optimal };
+// Scores are stored as floats from long double intermediates; the truncating
+// rounding mode makes each store round toward zero.
+float Percent(float sum, float total) {
+  return static_cast<float>(static_cast<long double>(sum) * 100.0L / total);
+}
 
-ScoringGroup GroupOf(FactorType type) {
+}  // namespace
+
+ScoringGroup scoringGroup(FactorType type) {
   switch (type) {
     case FactorType::HV:
     case FactorType::R:
@@ -42,14 +48,6 @@ ScoringGroup GroupOf(FactorType type) {
       return ScoringGroup::Zero;
   }
 }
-
-// Scores are stored as floats from long double intermediates; the truncating
-// rounding mode makes each store round toward zero.
-float Percent(float sum, float total) {
-  return static_cast<float>(static_cast<long double>(sum) * 100.0L / total);
-}
-
-}  // namespace
 
 ScoreEntry*& scoreList() { return scoreListHead; }
 float& evaluationTotal() { return totalForEvaluation; }
@@ -116,7 +114,7 @@ CellContribution cellContribution(const Factor& factor, const DataCell& cell) {
       factor.minLimit == factor.maxLimit ? 0.0f : static_cast<float>(LD{factor.importance} / diff);
   float& a = c.highPart;
   float& b = c.lowPart;
-  switch (GroupOf(factor.type)) {
+  switch (scoringGroup(factor.type)) {
     case ScoringGroup::HighBest:
       a = static_cast<float>(LD{cell.high} - factor.minLimit);
       b = static_cast<float>(LD{cell.low} - factor.minLimit);

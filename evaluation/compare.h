@@ -93,6 +93,10 @@ void freeScoreList();
 // the total. On the open model.
 float prepareScores();
 
+// How a factor's type judges its data: the formula of a cell's two parts.
+enum class ScoringGroup : std::uint8_t { Zero, HighBest, LowBest, Optimal };
+ScoringGroup scoringGroup(FactorType type);
+
 // Whether entry `q` ranks strictly above entry `p` by `mode`.
 bool RanksAbove(const ScoreEntry& q, const ScoreEntry& p, SortMode mode);
 

@@ -9,11 +9,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDERA_TESTS=OFF >/dev/null
-cmake --build build-release -j "$jobs" --target scale_bench screen_keys_bench pnmain >/dev/null
+cmake --build build-release -j "$jobs" --target scale_bench screen_keys_bench robustness_bench pnmain >/dev/null
 
 json=$(mktemp)
 trap 'rm -f "$json" "$json".*' EXIT
-for bench in scale_bench screen_keys_bench; do
+for bench in scale_bench screen_keys_bench robustness_bench; do
   build-release/bench/$bench --benchmark_repetitions="${PONDERA_BENCH_REPETITIONS:-5}" \
     --benchmark_report_aggregates_only=true --benchmark_out="$json.$bench" \
     --benchmark_out_format=json >"$json.log" 2>&1 || { cat "$json.log"; exit 1; }
@@ -26,7 +26,7 @@ medians=$(awk -v single="$([ "${PONDERA_BENCH_REPETITIONS:-5}" = 1 ] && echo 1)"
   /"name":/ { name = $0; sub(/.*"name": "/, "", name); sub(/".*/, "", name); unit = ""; time = ""; extra = "" }
   /"real_time":/ { time = $2; sub(/,/, "", time) }
   /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit) }
-  /"(ratio|worst_key_ratio|open|enter_[a-z_]+|sort|pgdn|f7_f8|other)":/ { key = $1; gsub(/[":]/, "", key); value = $2; sub(/,/, "", value); extra = extra " " key "=" value }
+  /"(ratio|worst_key_ratio|open|enter_[a-z_]+|sort|pgdn|f7_f8|other|drawn_cells|draws|cores)":/ { key = $1; gsub(/[":]/, "", key); value = $2; sub(/,/, "", value); extra = extra " " key "=" value }
   /^    }/ {
     if ((name ~ /_median$/ || single) && time != "") {
       scale = unit == "ns" ? 1e-6 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1
@@ -100,4 +100,14 @@ row "  the slowest of them (l, factor list, 1 x 65535) on pnmain" "$(printf '%.2
   "<= 50 ms" "$(le "$slowest" 50)"
 startup=$(ms StartUpOnTerminal/real_time)
 row "start-up to the about box (pnmain on a pseudo-terminal)" "$(printf '%.2f ms' "$startup")" "<= 50 ms" "$(le "$startup" 50)"
+
+# The robustness analysis: 10,000 draws of 300 x 200, every value a range.
+per_cell() { awk -v t="$(ms "$1")" -v c="$(counter "$1" drawn_cells)" -v d="$(counter "$1" draws)" 'BEGIN { printf "%.2f", t * 1e6 / (c * d) }'; }
+all_cores=$(ms RobustnessAllCores/300/200/real_time)
+row "robustness, 10,000 draws of 300 x 200 ranges, $(counter RobustnessAllCores/300/200/real_time cores) cores" "$(printf '%.1f ms' "$all_cores")" "<= 500 ms" "$(le "$all_cores" 500)"
+one=$(per_cell RobustnessOneCore/300/200/real_time)
+plain=$(per_cell PlainScalarLoop/300/200/real_time)
+row "  one core, per drawn cell, against a plain scalar loop" "$(printf '%s ns / %s ns = %sx' "$one" "$plain" "$(div "$one" "$plain")")" "<= 4 ns" "$(le "$one" 4)"
+third=$(per_cell RobustnessThirdRangedOneCore/300/200/real_time)
+row "  one core, a third of the values ranges, per drawn cell" "$(printf '%s ns' "$third")" "<= 4 ns" "$(le "$third" 4)"
 exit "$failed"
