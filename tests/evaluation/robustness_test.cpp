@@ -30,6 +30,22 @@ class RobustnessTest : public ::testing::Test {
   }
   Choice* Choose(std::string_view code) { return AddChoice(records.choices, code, code); }
 
+  // Two factors of equal importance on 0..10, and choices A and B with the
+  // values (high, low) given for each.
+  struct Value {
+    float high, low;
+  };
+  void TwoByTwo(Value aOnA, Value aOnB, Value bOnA, Value bOnB) {
+    Add("  a", FactorType::HV, 50, true, 10, 0);
+    Add("  b", FactorType::HV, 50, true, 10, 0);
+    Choice* a = Choose("  A");
+    AddCell(*a, "  a", aOnA.high, aOnA.low);
+    AddCell(*a, "  b", aOnB.high, aOnB.low);
+    Choice* b = Choose("  B");
+    AddCell(*b, "  a", bOnA.high, bOnA.low);
+    AddCell(*b, "  b", bOnB.high, bOnB.low);
+  }
+
   RobustnessResult Run(RobustnessOptions options = {}) {
     RobustnessResult result;
     EXPECT_TRUE(runRobustness(records.model, records.choices, options, result));
@@ -100,14 +116,7 @@ TEST_F(RobustnessTest, NoRangesGiveTheLeaderEveryDraw) {
 
 // A's doubt on one factor mirrors B's on the other: each leads half the time.
 TEST_F(RobustnessTest, MirroredRangesShareTheLead) {
-  Add("  a", FactorType::HV, 50, true, 10, 0);
-  Add("  b", FactorType::HV, 50, true, 10, 0);
-  Choice* a = Choose("  A");
-  AddCell(*a, "  a", 10, 0);
-  AddCell(*a, "  b", 5, 5);
-  Choice* b = Choose("  B");
-  AddCell(*b, "  a", 5, 5);
-  AddCell(*b, "  b", 10, 0);
+  TwoByTwo({10, 0}, {5, 5}, {5, 5}, {10, 0});
 
   const RobustnessResult result = Run();
   EXPECT_FALSE(result.exact);
@@ -331,14 +340,7 @@ TEST_F(RobustnessTest, ResultsDependOnTheSeedAloneNotOnThreads) {
 
 // The central importances lean towards what a choice is good at.
 TEST_F(RobustnessTest, CentralImportancesFavourEachLeadersStrength) {
-  Add("  a", FactorType::HV, 50, true, 10, 0);
-  Add("  b", FactorType::HV, 50, true, 10, 0);
-  Choice* a = Choose("  A");
-  AddCell(*a, "  a", 9, 9);
-  AddCell(*a, "  b", 3, 3);
-  Choice* b = Choose("  B");
-  AddCell(*b, "  a", 3, 3);
-  AddCell(*b, "  b", 9, 9);
+  TwoByTwo({9, 9}, {3, 3}, {3, 3}, {9, 9});
   Choose("  C");  // no data: never first
 
   const RobustnessResult result = Run({.spread = 20.0f});
