@@ -169,17 +169,18 @@ bool IsModelNameCharacter(char c) {
          std::string_view("_-$#&!@").find(c) != std::string_view::npos;
 }
 
-// The name box: the model's base name, typed in capitals, offered as `name`
-// holds it. FALSE on Esc.
-bool AskForModelName(Text<9>& name) {
+}  // namespace
+
+bool AskForFileName(std::string_view heading, std::string_view extension, std::string_view hint,
+                    Text<9>& name) {
   SaveScreen();
   DrawDropShadow(21, 12, 61, 16);
   SetColors(kWhite, kRed);
   ClearRegion(20, 11, 60, 15);
   DrawFrame(20, 11, 60, 15);
-  WriteAt(32, 12, "Save the model as");
-  WriteAt(44, 13, ".PNM");
-  WriteAt(28, 14, "Enter saves, Esc does not");
+  WriteAt(40 - static_cast<int>(heading.size()) / 2, 12, heading);
+  WriteAt(44, 13, extension);
+  WriteAt(40 - static_cast<int>(hint.size()) / 2, 14, hint);
   EntrySettings& entry = Entry();
   const EntrySettings saved = entry;
   entry.uppercase = true;
@@ -213,6 +214,8 @@ bool AskForModelName(Text<9>& name) {
   RestoreScreen();
   return chosen;
 }
+
+namespace {
 
 // Writes the open model to `file` under its base name; says so when it fails.
 // The model's texts without the blanks entry fields pad them with, so that a
@@ -255,16 +258,18 @@ std::string HereAsDosName(std::string_view fileName) {
 
 const std::string& ModelFileName() { return modelFile; }
 
+std::string OfferedBaseName() {
+  const std::string_view file = modelFile;
+  return std::string(BaseName(file.substr(file.find_last_of('\\') + 1)));
+}
+
 bool SaveModelAs() {
   RememberPlace();
   GoToDataDirectory();
   bool saved = false;
   Text<9> name;  // the name of the file the model came from, to keep or change
-  if (!modelFile.empty()) {
-    const std::string_view file = modelFile;
-    SetField(name, BaseName(file.substr(file.find_last_of('\\') + 1)));
-  }
-  if (AskForModelName(name)) {
+  SetField(name, OfferedBaseName());
+  if (AskForFileName("Save the model as", ".PNM", "Enter saves, Esc does not", name)) {
     const std::string fileName = std::string(name.view()) + ".PNM";
     dos::DirectorySearch search;
     bool replace = true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/strings.h"
+
 namespace pn {
 
 // Changes to the data directory named by the switch "D" (a drive letter and
@@ -40,6 +42,14 @@ void DeleteModel();
 // failed save says so and leaves the old file as it was. TRUE when saved.
 bool SaveModel();
 bool SaveModelAs();
+// The name box of Save As and of the commands that write files like it: a
+// base name of up to 8 letters or digits, typed in capitals, offered as
+// `name` holds it, beside the extension the file gets. FALSE on Esc.
+bool AskForFileName(std::string_view heading, std::string_view extension, std::string_view hint,
+                    Text<9>& name);
+// The base name a file written from the open model is offered under: that
+// of the file it came from, empty for a model without one.
+std::string OfferedBaseName();
 // Whether the open model differs from what was made new, loaded or saved last
 // (the ranges an evaluation works out for unlimited factors do not count).
 bool ModelChanged();
