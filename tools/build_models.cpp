@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "model/model_text.h"
 #include "platform/rounding.h"
-#include "tools/model_text.h"
 #include "tools/model_writer.h"
 
 namespace pn {

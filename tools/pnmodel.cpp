@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/model_text.h"
 #include "platform/rounding.h"
-#include "tools/model_text.h"
 #include "tools/model_writer.h"
 
 namespace pn {

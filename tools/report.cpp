@@ -8,10 +8,10 @@
 
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
+#include "model/model_text.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
 #include "tools/json_writer.h"
-#include "tools/model_text.h"
 #include "ui/row_list.h"
 #include "ui/strings.h"
 

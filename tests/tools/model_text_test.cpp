@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
+#include "model/model_text.h"
 #include "model/pncase.h"
 #include "tests/support/model_records.h"
 #include "tests/support/sample_models.h"
-#include "tools/model_text.h"
 #include "tools/model_writer.h"
 
 namespace pn {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "model/model_text.h"
 #include "tests/advisor/advisor_fixture.h"
 #include "tests/support/sample_models.h"
 #include "tests/tools/report_properties.h"
-#include "tools/model_text.h"
 #include "tools/report.h"
 
 namespace pn::test {

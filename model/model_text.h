@@ -1,6 +1,6 @@
 // The readable text form of a model (data/models/FORMAT.md): compiled into the
-// records by the data tool and by pnmodel, and written back from a model file
-// by pnmodel dump.
+// records by the data tool and by pnmodel, and written from the records by
+// pnmodel dump and the program's Export.
 #pragma once
 
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "tools/model_text.h"
+#include "model/model_text.h"
 
 #include <cctype>
 #include <cfenv>
@@ -10,7 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tools/model_writer.h"
+#include "model/model_file_writer.h"
+#include "model/record_builder.h"
 #include "ui/strings.h"
 
 namespace pn {
