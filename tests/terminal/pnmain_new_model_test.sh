@@ -12,25 +12,6 @@ wait_for "Press any key to continue"
 send_key Enter
 wait_for "Type the model's title"
 
-# type_words TEXT: type_text, but a blank, which shows nothing new, is
-# followed until the cursor has moved on.
-type_words() {
-  local word before deadline first=1
-  for word in $1; do
-    if [ "$first" = 0 ]; then
-      before="$(pane_flag cursor_x)"
-      send_text " "
-      deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
-      until [ "$(pane_flag cursor_x)" != "$before" ]; do
-        [ "$SECONDS" -ge "$deadline" ] && fail "a blank in \"$1\" moved nothing"
-        sleep 0.01
-      done
-    fi
-    first=0
-    type_text "$word"
-  done
-}
-
 # Goal: the title, Enter, a goal line, F10.
 type_words "Family car"
 send_key Enter
