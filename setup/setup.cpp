@@ -102,11 +102,11 @@ void ShowSettingValues() {
 std::uint8_t EditSetting(int field) {
   SetupState& setup = SetupValues();
   switch (field) {
-    // One letter each: the one typed takes the place of the one shown (the
-    // colour field shows the first letter of YES or NO), and another letter
-    // is refused instead of going on into the next field.
+    // What is typed takes the place of the value shown, and what does not fit
+    // is refused instead of going on into the next field. The colour field
+    // shows all of YES or NO, so that "no" typed whole reads as it is typed.
     case 0: {
-      const std::uint8_t key = TextField(setup.colorText, 1, 31, 13, TextEntry::Replace);
+      const std::uint8_t key = TextField(setup.colorText, 3, 31, 13, TextEntry::Replace);
       setup.color = setup.colorText.chars[0] == 'Y';
       return key;
     }

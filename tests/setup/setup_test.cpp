@@ -148,7 +148,13 @@ TEST_F(SetupTest, SettingsAreEditedCleanedShownAndWritten) {
                         {31, 17, "\\PN\\DATA" + Spaces(28), kYellow, kCyan},
                     });
   });
-  console->Text("no").Key(key::kTab);                                // colour: "o" is refused
+  console
+      ->Text("no")  // colour: the word typed
+      .Then([](const MemoryConsole& c) {
+        EXPECT_EQ(c.TextAt(31, 13, 9), "NO       ");
+        EXPECT_EQ(c.Tones(), 0);
+      })
+      .Key(key::kTab);
   console->Text("e").Key(key::kEnter);                               // drive
   console->Key(kCtrlY).Text("\\my prog<|>").Key(key::kTab);          // program directory
   console->Key(kCtrlY).Text("\\a b>cdefghijklmnop").Key(key::kEsc);  // data directory
