@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/model_file_writer.h"
@@ -257,6 +258,13 @@ std::string HereAsDosName(std::string_view fileName) {
 }
 
 const std::string& ModelFileName() { return modelFile; }
+
+bool LoadRecoveredModel(std::string_view recoveryFile, std::string file) {
+  if (!LoadModelFile(recoveryFile)) return false;
+  modelFile = std::move(file);
+  unchangedImage.clear();  // counts as changed
+  return true;
+}
 
 std::string OfferedBaseName() {
   const std::string_view file = modelFile;

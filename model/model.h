@@ -56,5 +56,9 @@ bool ModelChanged();
 // The full DOS name of the file the open model came from or was last saved
 // to; empty for a model that has none yet.
 const std::string& ModelFileName();
+// Loads a recovery file (a model file) of the current directory in place of
+// the open model, which then belongs to `modelFile` (a full DOS name, or
+// empty) and counts as changed. TRUE when a model was taken over.
+bool LoadRecoveredModel(std::string_view recoveryFile, std::string modelFile);
 
 }  // namespace pn

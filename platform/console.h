@@ -21,9 +21,11 @@ struct Cell {
 // One input event. A key carries its code (a character, or the scan code of a
 // key without a character when extended is set). Mouse events carry the text
 // cell (1-based) of the left button going down or up. The keys between
-// PasteStart and PasteEnd are the characters of a paste, not typed keys.
+// PasteStart and PasteEnd are the characters of a paste, not typed keys. An
+// EndRequest asks the program to end (Ctrl+C, a closed terminal, SIGTERM):
+// its code is an EndRequest of platform/signals.h.
 struct InputEvent {
-  enum class Kind : std::uint8_t { Key, ButtonDown, ButtonUp, PasteStart, PasteEnd };
+  enum class Kind : std::uint8_t { Key, ButtonDown, ButtonUp, PasteStart, PasteEnd, EndRequest };
   Kind kind = Kind::Key;
   std::uint8_t code = 0;
   bool extended = false;

@@ -1,12 +1,17 @@
 #include "platform/dos.h"
 #include "platform/cp437.h"
+#include "platform/signals.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -428,6 +433,73 @@ bool CloseFile(int handle) {
   return closed == 0 ? Succeed() : Fail(IoResult::WriteFault);
 }
 
+// --- Replacement files. The hidden file of each one being written is noted
+// where a signal's cleanup and the exit actions find it, so that no ending the
+// program controls leaves one behind. A path is written before its slot counts.
+
+namespace {
+
+struct UnfinishedFiles {
+  char paths[kMaxOpenFiles][PATH_MAX];
+  volatile sig_atomic_t noted[kMaxOpenFiles];
+};
+UnfinishedFiles unfinished;
+
+void RemoveUnfinishedFiles() {
+  for (int slot = 0; slot < kMaxOpenFiles; ++slot)
+    if (unfinished.noted[slot]) ::unlink(unfinished.paths[slot]);
+}
+
+void NoteUnfinished(int slot, const std::string& path) {
+  static bool cleanupsAdded = false;
+  if (!cleanupsAdded) {
+    AddEndCleanup(RemoveUnfinishedFiles);
+    cleanupsAdded = std::atexit(RemoveUnfinishedFiles) == 0;
+  }
+  if (path.size() >= PATH_MAX) return;
+  std::memcpy(unfinished.paths[slot], path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  unfinished.noted[slot] = 1;
+}
+
+void ForgetUnfinished(int slot) { unfinished.noted[slot] = 0; }
+
+constexpr std::string_view kHiddenPrefix = ".pn-write-";
+constexpr std::size_t kMaxNamedPart = 200;  // the hidden name stays a valid host name
+
+// The hidden name's start for a target: ".pn-write-CAR.PNM." (the process id
+// and a random part follow), so a leftover says whose it was and by whom.
+std::string HiddenStem(const fs::path& target) {
+  return std::string(kHiddenPrefix) + target.filename().string().substr(0, kMaxNamedPart) + ".";
+}
+
+bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Hidden files of the target that a program ended without cleanup (kill -9,
+// a power cut) left: those of a process that no longer runs are removed.
+void RemoveLeftovers(const fs::path& target) {
+  const std::string stem = HiddenStem(target);
+  std::error_code error;
+  for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(stem)) continue;
+    const std::string_view rest = std::string_view(name).substr(stem.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot > 9) continue;
+    pid_t pid = 0;
+    bool digits = true;
+    for (char c : rest.substr(0, dot)) {
+      digits = digits && c >= '0' && c <= '9';
+      pid = pid * 10 + (c - '0');
+    }
+    if (!digits || pid <= 0 || pid == ::getpid() || ProcessAlive(pid)) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
 ReplacementFile::ReplacementFile(std::string_view target) {
   Dos();
   const auto slot = FreeSlot();
@@ -446,10 +518,19 @@ ReplacementFile::ReplacementFile(std::string_view target) {
   }
   // A link (Resolve keeps it inside its drive) is kept: what it names is replaced.
   const fs::path replaced = resolved->exists ? Normalised(resolved->host) : resolved->host;
-  std::string hidden = (replaced.parent_path() / ".pn-write-XXXXXX").string();
+  RemoveLeftovers(replaced);
+  std::string hidden = (replaced.parent_path() / HiddenStem(replaced)).string() +
+                       std::to_string(::getpid()) + ".XXXXXX";
+  // Signals that end the program wait until the file is noted.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
   const int descriptor = ::mkostemp(hidden.data(), O_CLOEXEC);
+  const int error = errno;
+  if (descriptor >= 0) NoteUnfinished(*slot, hidden);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
   if (descriptor < 0) {
-    Fail(FromErrno(errno));
+    Fail(FromErrno(error));
     return;
   }
   // The file keeps the target's permissions, or gets those a created file would.
@@ -477,6 +558,7 @@ void ReplacementFile::Discard() {
     *descriptor = -1;
   }
   ::unlink(hidden_.c_str());
+  ForgetUnfinished(*handle_ - kFirstHandle);
   handle_.reset();
 }
 
@@ -491,13 +573,11 @@ bool ReplacementFile::Commit() {
   const bool flushed = ::fsync(*descriptor) == 0;
   const bool closed = ::close(*descriptor) == 0;
   *descriptor = -1;
-  if (!flushed || !closed || ::rename(hidden_.c_str(), target_.c_str()) != 0) {
-    ::unlink(hidden_.c_str());
-    handle_.reset();
-    return Fail(IoResult::WriteFault);
-  }
+  const bool renamed = flushed && closed && ::rename(hidden_.c_str(), target_.c_str()) == 0;
+  if (!renamed) ::unlink(hidden_.c_str());
+  ForgetUnfinished(*handle_ - kFirstHandle);
   handle_.reset();
-  return Succeed();
+  return renamed ? Succeed() : Fail(IoResult::WriteFault);
 }
 
 bool ScopedFile::ReadExactly(std::span<std::byte> buffer) {

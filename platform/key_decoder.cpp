@@ -327,22 +327,27 @@ DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome,
 }
 
 DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome, const KeyDecoderOptions& options,
-                       bool* inPaste) {
-  bool pasting = inPaste != nullptr && *inPaste;
+                       PasteProgress* paste) {
+  PasteProgress progress = paste != nullptr ? *paste : PasteProgress{};
   DecodedBatch batch;
   while (batch.consumed < bytes.size()) {
+    if (progress.open && progress.length >= kPasteLengthCap) {
+      batch.events.push_back(Paste(0, false).event);
+      progress = PasteProgress{};
+    }
     const std::string_view rest = bytes.substr(batch.consumed);
     const DecodedInput decoded =
-        pasting ? DecodePasted(rest, moreMayCome) : DecodeInput(rest, moreMayCome, options);
+        progress.open ? DecodePasted(rest, moreMayCome) : DecodeInput(rest, moreMayCome, options);
     if (decoded.outcome == DecodedInput::Outcome::NeedMore) break;
+    if (progress.open) progress.length += decoded.length;
     if (decoded.outcome == DecodedInput::Outcome::Event) {
       batch.events.push_back(decoded.event);
-      if (decoded.event.kind == InputEvent::Kind::PasteStart) pasting = true;
-      if (decoded.event.kind == InputEvent::Kind::PasteEnd) pasting = false;
+      if (decoded.event.kind == InputEvent::Kind::PasteStart) progress = PasteProgress{true, 0};
+      if (decoded.event.kind == InputEvent::Kind::PasteEnd) progress = PasteProgress{};
     }
     batch.consumed += decoded.length;
   }
-  if (inPaste != nullptr) *inPaste = pasting;
+  if (paste != nullptr) *paste = progress;
   return batch;
 }
 

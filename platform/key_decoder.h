@@ -50,6 +50,18 @@ struct DecodedInput {
 DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome,
                          const KeyDecoderOptions& options = {});
 
+// A paste whose end never comes (a terminal that lost it, stray bytes) must
+// not take every later key for text: it ends after this long without input
+// (the terminal console sees to that) or after this many bytes.
+constexpr std::chrono::milliseconds kPasteQuietTimeout{1000};
+constexpr std::size_t kPasteLengthCap = std::size_t{1} << 20;
+
+// The paste being read, carried from one call of DecodeAll to the next.
+struct PasteProgress {
+  bool open = false;
+  std::size_t length = 0;  // bytes of it so far
+};
+
 struct DecodedBatch {
   std::vector<InputEvent> events;
   std::size_t consumed = 0;  // bytes used; the rest starts an unfinished sequence
@@ -58,9 +70,10 @@ struct DecodedBatch {
 // Decodes as many whole events as the bytes hold. A bracketed paste
 // (ESC [ 200 ~ ... ESC [ 201 ~) gives PasteStart, its characters as keys (line
 // ends and tabs as blanks, other control characters dropped) and PasteEnd;
-// `inPaste` carries whether a paste is open from one call to the next.
+// past kPasteLengthCap bytes it ends there (PasteEnd), and what follows is
+// keys again.
 DecodedBatch DecodeAll(std::string_view bytes, bool moreMayCome,
-                       const KeyDecoderOptions& options = {}, bool* inPaste = nullptr);
+                       const KeyDecoderOptions& options = {}, PasteProgress* paste = nullptr);
 
 // How long to wait for more after the last byte came, with `pending` (not
 // empty) the undecoded start of a sequence.

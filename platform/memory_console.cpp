@@ -40,6 +40,13 @@ MemoryConsole& MemoryConsole::ButtonUp(int column, int row) {
   return *this;
 }
 
+MemoryConsole& MemoryConsole::EndRequested(EndRequest request) {
+  script_.push_back(Step{
+      InputEvent{InputEvent::Kind::EndRequest, static_cast<std::uint8_t>(request), false, 1, 1},
+      {}});
+  return *this;
+}
+
 MemoryConsole& MemoryConsole::Then(Check check) {
   script_.push_back(Step{InputEvent{}, std::move(check)});
   return *this;

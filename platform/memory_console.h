@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/signals.h"
 
 namespace pn {
 
@@ -37,7 +38,8 @@ class MemoryConsole : public Console {
   MemoryConsole& Click(int column, int row);          // button down and up on one cell
   MemoryConsole& ButtonDown(int column, int row);
   MemoryConsole& ButtonUp(int column, int row);
-  MemoryConsole& Then(Check check);  // runs when the program next waits
+  MemoryConsole& EndRequested(EndRequest request);  // Ctrl+C, a hang-up, SIGTERM
+  MemoryConsole& Then(Check check);                 // runs when the program next waits
   MemoryConsole& TypeAhead(std::uint8_t code, bool extended = false);
   bool ScriptDone() const { return script_.empty(); }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/signals.h"
 #include "platform/terminal_colors.h"
 
 namespace pn {
@@ -47,14 +48,14 @@ constexpr Mode kModes[] = {
 };
 constexpr int kModeCount = sizeof kModes / sizeof kModes[0];
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr int kHandledSignalCount =
-    std::size(kFatalSignals) + std::size(kCrashSignals) + 3;  // and SIGTSTP, SIGCONT, SIGWINCH
+// The console's own signals: SIGTSTP, SIGCONT and SIGWINCH. Those that would
+// end the program are platform/signals.h's.
+constexpr int kHandledSignalCount = 3;
 
 // What the wake-up pipe carries from a signal handler to the wait.
 constexpr char kResized = 'W';
 constexpr char kResumed = 'R';
+constexpr char kEndRequested = 'E';
 
 struct Session {
   bool open = false;
@@ -133,12 +134,7 @@ void Wake(char reason) {
   }
 }
 
-void OnFatalSignal(int signalNumber) {
-  RestoreTerminal();
-  // SA_RESETHAND has put the default action back: the signal now ends the
-  // program as it would have without us (when the handler returns, if blocked).
-  ::raise(signalNumber);
-}
+void WakeForEndRequest() { Wake(kEndRequested); }
 
 struct sigaction ActionOf(void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -151,17 +147,6 @@ struct sigaction ActionOf(void (*handler)(int), int flags) {
 void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
   const struct sigaction action = ActionOf(handler, flags);
   ::sigaction(signalNumber, &action, nullptr);
-}
-
-// A crash hands the signal on to whoever had it before (the default action,
-// or a sanitizer's report) once the terminal is back: a fault repeats when
-// the handler returns; a crash signal sent by kill is sent again.
-void OnCrash(int signalNumber, siginfo_t* info, void*) {
-  RestoreTerminal();
-  for (int i = 0; i < session.handledCount; ++i)
-    if (session.handled[i] == signalNumber)
-      ::sigaction(signalNumber, &session.previous[i], nullptr);
-  if (info == nullptr || info->si_code <= 0) ::raise(signalNumber);
 }
 
 void OnSuspend(int) {
@@ -208,19 +193,18 @@ void TakeOver(int signalNumber, void (*handler)(int), int flags) {
 }
 
 void InstallSignalHandlers() {
+  CatchEndingSignals();
+  AddEndCleanup(RestoreTerminal);
+  SetEndRequestWake(WakeForEndRequest);
   session.handledCount = 0;
-  for (int signalNumber : kFatalSignals) TakeOver(signalNumber, OnFatalSignal, SA_RESETHAND);
-  struct sigaction crash {};
-  crash.sa_sigaction = OnCrash;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_SIGINFO | SA_NODEFER;
-  for (int signalNumber : kCrashSignals) TakeOver(signalNumber, crash);
   TakeOver(SIGTSTP, OnSuspend, SA_RESTART);
   TakeOver(SIGCONT, OnContinue, SA_RESTART);
   TakeOver(SIGWINCH, OnResize, SA_RESTART);
 }
 
 void RemoveSignalHandlers() {
+  SetEndRequestWake(nullptr);
+  RemoveEndCleanup(RestoreTerminal);
   for (int i = 0; i < session.handledCount; ++i)
     ::sigaction(session.handled[i], &session.previous[i], nullptr);
   session.handledCount = 0;
@@ -303,9 +287,8 @@ ColorDepth DetectColorDepth(int fd) {
   return ColorDepth::Eight;
 }
 
-[[noreturn]] void TerminalLost() {
-  RestoreTerminal();
-  std::exit(EXIT_FAILURE);
+InputEvent EndRequestEvent(EndRequest request) {
+  return InputEvent{InputEvent::Kind::EndRequest, static_cast<std::uint8_t>(request), false, 1, 1};
 }
 
 }  // namespace
@@ -346,7 +329,7 @@ namespace {
 std::vector<std::string> TooSmallPhrases(int columns, int rows) {
   return {"The terminal must be at least 80 x 25 characters;",
           "it is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
-          "Please make the window larger,", "or press Ctrl+C to end the program."};
+          "Please make the window larger to go on."};
 }
 
 // Sizes ("80 x 25") hold together as one word.
@@ -526,7 +509,7 @@ void TerminalConsole::HandleSignalsReported() {
 }
 
 void TerminalConsole::Decode(bool moreMayCome) {
-  const DecodedBatch batch = DecodeAll(input_, moreMayCome, decoderOptions_, &inPaste_);
+  const DecodedBatch batch = DecodeAll(input_, moreMayCome, decoderOptions_, &paste_);
   input_.erase(0, batch.consumed);
   // While the screen cannot be shown, input is not for it: keys and clicks
   // would act on a screen the user cannot see. A paste's bounds still go
@@ -543,10 +526,19 @@ void TerminalConsole::Decode(bool moreMayCome) {
   }
 }
 
+// The terminal's input ended (closed) or failed: the program is told once,
+// and from then on every wait ends with it.
+void TerminalConsole::InputGone() {
+  if (inputGone_) return;
+  inputGone_ = true;
+  events_.push_front(EndRequestEvent(EndRequest::TerminalGone));
+}
+
 void TerminalConsole::ReadInput(std::chrono::milliseconds timeout) {
-  pollfd fds[2] = {{session.input, POLLIN, 0}, {session.wakePipe[0], POLLIN, 0}};
+  // poll skips a negative descriptor: a gone input is not asked again.
+  pollfd fds[2] = {{inputGone_ ? -1 : session.input, POLLIN, 0}, {session.wakePipe[0], POLLIN, 0}};
   const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
-  if (ready < 0 && errno != EINTR) TerminalLost();
+  if (ready < 0 && errno != EINTR) InputGone();
   if (ready > 0 && (fds[1].revents & POLLIN)) HandleSignalsReported();
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char bytes[4096];
@@ -555,11 +547,18 @@ void TerminalConsole::ReadInput(std::chrono::milliseconds timeout) {
       input_.append(bytes, static_cast<std::size_t>(got));
       lastInput_ = std::chrono::steady_clock::now();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      TerminalLost();
+      InputGone();
     }
   }
-  if (!input_.empty())
-    Decode(std::chrono::steady_clock::now() - lastInput_ < TimeoutFor(input_, inPaste_));
+  // Ctrl+C, a hang-up or SIGTERM goes before the keys typed ahead.
+  const EndRequest request = TakeEndRequest();
+  if (request != EndRequest::None) events_.push_front(EndRequestEvent(request));
+  const auto quiet = std::chrono::steady_clock::now() - lastInput_;
+  if (!input_.empty()) Decode(quiet < TimeoutFor(input_, paste_.open));
+  if (paste_.open && input_.empty() && quiet >= kPasteQuietTimeout) {
+    events_.push_back(InputEvent{InputEvent::Kind::PasteEnd, 0, false, 1, 1});
+    paste_ = PasteProgress{};
+  }
 }
 
 bool TerminalConsole::EventWaiting() {
@@ -569,6 +568,7 @@ bool TerminalConsole::EventWaiting() {
 
 InputEvent TerminalConsole::WaitEvent() {
   for (;;) {
+    if (events_.empty() && inputGone_) return EndRequestEvent(EndRequest::TerminalGone);
     if (!events_.empty()) {
       const InputEvent event = events_.front();
       events_.pop_front();
@@ -576,13 +576,15 @@ InputEvent TerminalConsole::WaitEvent() {
     }
     Present();
     // With the start of a sequence in hand, wait only until the escape
-    // timeout has passed; it then decodes as whatever it is on its own.
+    // timeout has passed; it then decodes as whatever it is on its own. An
+    // open paste waits only until its quiet time is up.
     std::chrono::milliseconds timeout{-1};
-    if (!input_.empty()) {
+    if (!input_.empty() || paste_.open) {
       const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - lastInput_);
-      timeout = std::max(std::chrono::milliseconds{1},
-                         TimeoutFor(input_, inPaste_) - elapsed + std::chrono::milliseconds{1});
+      const auto limit = input_.empty() ? kPasteQuietTimeout : TimeoutFor(input_, paste_.open);
+      timeout =
+          std::max(std::chrono::milliseconds{1}, limit - elapsed + std::chrono::milliseconds{1});
     }
     ReadInput(timeout);
   }

@@ -7,11 +7,11 @@
 //
 // Opening it switches the terminal to raw input, the alternate screen and
 // mouse reports; every mode switched on registers its undo, which runs when
-// the console closes, at exit, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
-// SIGABRT (then the signal takes its default course), and on a crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL: then the handler found at start takes
-// it). Ctrl+C interrupts and Ctrl+Z suspends as in any terminal program; the
-// screen comes back on resume.
+// the console closes, at exit, and before any signal ends the program
+// (platform/signals.h). Ctrl+C interrupts and Ctrl+Z suspends as in any
+// terminal program; the screen comes back on resume. Where the program defers
+// Ctrl+C, a hang-up and SIGTERM, each arrives as an EndRequest event, and so
+// does the end of the terminal's input.
 #pragma once
 
 #include <chrono>
@@ -55,6 +55,7 @@ class TerminalConsole : public Console {
   // all, negative: until something comes), and decodes it into events_.
   void ReadInput(std::chrono::milliseconds timeout);
   void Decode(bool moreMayCome);
+  void InputGone();
   void HandleSignalsReported();
   void UpdateSize();
   void ShowTooSmall();
@@ -63,7 +64,8 @@ class TerminalConsole : public Console {
   ColorDepth depth_;
   bool utf8_ = true;  // false: glyphs go out as ASCII stand-ins
   KeyDecoderOptions decoderOptions_;
-  bool inPaste_ = false;
+  PasteProgress paste_;
+  bool inputGone_ = false;
   std::string input_;  // bytes read but not yet decoded (the start of a sequence)
   std::chrono::steady_clock::time_point lastInput_{};
   std::deque<InputEvent> events_;

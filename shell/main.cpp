@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "platform/command_interpreter.h"
+#include "shell/config.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
+#include "ui/input.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,14 @@ int main(int argc, char** argv) {
     const pn::ShellScreens screens = pn::ProgramScreens();
     menuMissing = !pn::StartShell(shell, screens);
     if (!menuMissing) {
+      // With saving on, Ctrl+C, a closed terminal and SIGTERM look after
+      // unsaved work first.
+      if (pn::SavingSwitch()) {
+        pn::SetEndRequestHandler(
+            [&screens](pn::EndRequest request) { return pn::AnswerEndRequest(request, screens); });
+      }
       pn::RunMainLoop(shell, screens);
+      pn::SetEndRequestHandler(nullptr);
       pn::RunCommandLine("CLS");
     }
     pn::FreeMenus();

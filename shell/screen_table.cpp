@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 
 namespace pn {
@@ -29,6 +30,12 @@ ShellScreens ProgramScreens() {
   screens.saveModel = SaveModel;
   screens.saveModelAs = SaveModelAs;
   screens.modelChanged = ModelChanged;
+  screens.modelFileName = [] {
+    const std::string file = ModelFileName();
+    return file.substr(file.find_last_of('\\') + 1);
+  };
+  screens.writeRecovery = WriteRecoveryFile;
+  screens.openRecovered = OfferRecoveredModels;
   screens.drawFactors = DrawFactorScreenFrame;
   screens.runFactors = FactorListScreen;
   screens.drawEvaluation = showEvaluationFrame;

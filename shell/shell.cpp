@@ -98,6 +98,18 @@ bool MayReplaceOpenModel(const ShellScreens& screens, std::string_view question)
   return TypedYes(screens.messageBox("The model has changes that", "are not saved!", question));
 }
 
+// A model just opened: its goal screen, as the user goes on from there.
+void RunOpenedModel(ShellState& shell, const ShellScreens& screens) {
+  ShowPrompt(prompt::kAfterLoad);
+  Call(screens.drawGoal);
+  if (screens.runGoal) shell.screenResult = screens.runGoal();
+}
+
+// A save that worked says so on the prompt line.
+void Saved(const ShellScreens& screens) {
+  if (screens.modelFileName) ShowPromptMessage("Saved " + screens.modelFileName());
+}
+
 void FileMenu(ShellState& shell, const ShellScreens& screens) {
   const bool saving = SavingSwitch();
   const std::uint8_t code =
@@ -114,18 +126,16 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
   } else if (item == 'O') {
     ShowPrompt(prompt::kLoad);
     Call(screens.loadModel);
-    ShowPrompt(prompt::kAfterLoad);
-    Call(screens.drawGoal);
-    if (screens.runGoal) shell.screenResult = screens.runGoal();
+    RunOpenedModel(shell, screens);
   } else if (item == 'D') {
     ShowPrompt(prompt::kDelete);
     Call(screens.deleteModel);
   } else if (item == 'X') {
     AskToQuit(shell, screens);
   } else if (saving && item == 'S' && screens.saveModel) {
-    screens.saveModel();
+    if (screens.saveModel()) Saved(screens);
   } else if (saving && item == 'A' && screens.saveModelAs) {
-    screens.saveModelAs();
+    if (screens.saveModelAs()) Saved(screens);
   } else if (item == 'B' && Offered(screens.backupModel)) {
     screens.backupModel();
   } else if (item == 'R' && Offered(screens.restoreModel)) {
@@ -234,8 +244,12 @@ void RunDataScreen(ShellState& shell, const std::function<void()>& draw, int pro
 void Dispatch(ShellState& shell, const ShellScreens& screens) {
   switch (shell.state) {
     case ScreenState::Starting:
-      ShowPrompt(prompt::kNew);
-      if (screens.newModel) shell.screenResult = screens.newModel();
+      if (SavingSwitch() && screens.openRecovered && screens.openRecovered()) {
+        RunOpenedModel(shell, screens);
+      } else {
+        ShowPrompt(prompt::kNew);
+        if (screens.newModel) shell.screenResult = screens.newModel();
+      }
       shell.state = shell.screenResult == screen_result::kComplete ? ScreenState::Goal
                                                                    : ScreenState::FileMenu;
       Call(screens.drawGoal);
@@ -311,21 +325,68 @@ void ShowMissingMenuFile() {
 
 }  // namespace
 
-void AskToQuit(ShellState& shell, const ShellScreens& screens) {
-  if (!screens.messageBox) return;
+namespace {
+
+bool quitQuestionOpen = false;
+
+// Whether the model holds anything at all: a new model nobody typed into has
+// nothing to lose, however it compares.
+bool HoldsNothing(const ShellScreens& screens) {
+  const Model& model = OpenModel();
+  return TrimTrailingBlanks(model.title.view()).empty() && model.goalLines == nullptr &&
+         model.factors == nullptr && OpenChoices().choices == nullptr &&
+         (!screens.modelFileName || screens.modelFileName().empty());
+}
+
+bool WorkAtStake(const ShellScreens& screens) {
+  return SavingSwitch() && screens.modelChanged && screens.modelChanged() && !HoldsNothing(screens);
+}
+
+// The quit question; TRUE to quit.
+bool QuitConfirmed(const ShellScreens& screens) {
+  if (!screens.messageBox) return false;
+  quitQuestionOpen = true;
   std::uint8_t answer = 0;
-  if (SavingSwitch() && screens.modelChanged) {
-    answer = screens.modelChanged() ? screens.messageBox("The model has changes that",
-                                                         "are not saved!", "Quit Pondera Y/N?")
-                                    : screens.messageBox("", "", "Quit Pondera Y/N?");
-  } else {
+  bool quit = false;
+  if (!SavingSwitch() || !screens.modelChanged) {
     answer = screens.messageBox("Your work will be lost unless", "you save before quitting!",
                                 "Quit Pondera Y/N?");
+  } else if (!screens.modelChanged()) {
+    answer = screens.messageBox("", "", "Quit Pondera Y/N?");
+  } else {
+    answer = screens.messageBox("The model has changes that", "are not saved! Quit Pondera?",
+                                "S: save and quit  Y: quit  N: stay");
+    // A save that fails or is called off keeps the program.
+    if ((answer == 'S' || answer == 's') && !Input().mouseClick)
+      quit = screens.saveModel && screens.saveModel();
   }
-  if (TypedYes(answer)) {
+  quitQuestionOpen = false;
+  return quit || TypedYes(answer);
+}
+
+}  // namespace
+
+void AskToQuit(ShellState& shell, const ShellScreens& screens) {
+  if (QuitConfirmed(screens)) {
     shell.quitRequested = true;
     shell.state = ScreenState::Idle;
   }
+}
+
+bool AnswerEndRequest(EndRequest request, const ShellScreens& screens) {
+  if (!WorkAtStake(screens)) return true;
+  if (request != EndRequest::Interrupt) {
+    if (screens.writeRecovery) screens.writeRecovery();
+    return true;
+  }
+  // Ctrl+C while the quit question is open leaves it to be answered.
+  if (quitQuestionOpen) return false;
+  Console& console = ActiveConsole();
+  const bool cursorVisible = console.CursorVisible();
+  console.SetCursorVisible(false);
+  const bool quit = QuitConfirmed(screens);
+  console.SetCursorVisible(cursorVisible);
+  return quit;
 }
 
 bool StartShell(ShellState& shell, const ShellScreens& screens) {

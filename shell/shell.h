@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "platform/signals.h"
 #include "shell/screen_protocol.h"
 #include "ui/strings.h"
 
@@ -61,6 +63,12 @@ struct ShellScreens {
   std::function<bool()> saveModel;
   std::function<bool()> saveModelAs;
   std::function<bool()> modelChanged;
+  std::function<std::string()> modelFileName;  // "CAR.PNM"; empty when it has none
+  // Recovery, with saving on: the open model's unsaved changes kept in a
+  // recovery file when the program must end unasked; at the start, the
+  // recovered models offered (TRUE when one was opened).
+  std::function<bool()> writeRecovery;
+  std::function<bool()> openRecovered;
   // Working screens: each draws its panel, then runs and returns its result.
   std::function<void()> drawChoices;
   std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runChoices;
@@ -89,7 +97,14 @@ void RunPass(ShellState& shell, const ShellScreens& screens);
 void RunMainLoop(ShellState& shell, const ShellScreens& screens);
 
 // The quit question; sets quitRequested (and the Idle state) on "Y" or "y"
-// typed, never on a click.
+// typed, never on a click. With saving on and changes not saved it offers to
+// save first: "S" quits once the model is saved.
 void AskToQuit(ShellState& shell, const ShellScreens& screens);
+
+// Ctrl+C, a closed terminal or SIGTERM, with saving on (the program installs
+// this as the end-request handler of ui/input.h). TRUE: end the program. With
+// work at stake Ctrl+C asks the quit question, and the others, with no one to
+// ask, keep it in a recovery file first; with nothing to lose each ends at once.
+bool AnswerEndRequest(EndRequest request, const ShellScreens& screens);
 
 }  // namespace pn

@@ -13,6 +13,7 @@
 
 #include "model/model_text.h"
 #include "platform/rounding.h"
+#include "platform/signals.h"
 #include "tools/model_writer.h"
 
 namespace pn {
@@ -73,6 +74,9 @@ int Dump(const std::string& file) {
 
 int main(int argc, char** argv) {
   pn::UseTruncatingArithmetic();
+  // An interrupted compile leaves no hidden file, and one past the file-size
+  // limit fails with its message.
+  pn::CatchEndingSignals();
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "compile" && argc == 5 && std::string_view(argv[3]) == "-o")
     return pn::Compile(argv[2], argv[4]);

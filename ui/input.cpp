@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 
@@ -36,6 +37,21 @@ struct PasteState {
 PasteState paste;
 int pasteTargets = 0;
 
+EndRequestHandler endRequestHandler;
+EndRequest requestBeingHandled = EndRequest::None;
+
+// Hands a request to the handler, which may end the program; without one it ends.
+void TakeUpEndRequest(EndRequest request) {
+  if (!endRequestHandler) EndAsRequested(request);
+  if (request == requestBeingHandled) return;
+  const EndRequest outer = requestBeingHandled;
+  requestBeingHandled = request;
+  const EndRequestHandler handler = endRequestHandler;  // it may set another one
+  const bool end = handler(request);
+  requestBeingHandled = outer;
+  if (end) EndAsRequested(request);
+}
+
 // The next key, or a left click (code 0, extended, with its cell) when a
 // mouse is present: a press and then a release within this wait. A key
 // that arrives while the button is held cancels the click, and so does a
@@ -56,6 +72,12 @@ std::uint8_t AwaitEvent(Console& console) {
         }
         state.extended = event.extended;
         return event.code;
+      case InputEvent::Kind::EndRequest:
+        TakeUpEndRequest(static_cast<EndRequest>(event.code));
+        // The handler may have read keys and clicks of its own.
+        if (state.mousePresent) state.mouseClick = false;
+        pressedSeen = false;
+        continue;
       case InputEvent::Kind::ButtonDown: pressedSeen = state.mousePresent; continue;
       case InputEvent::Kind::ButtonUp:
         if (!pressedSeen) continue;
@@ -104,6 +126,11 @@ void PushKey(std::uint8_t code, bool extended) {
 
 PasteTarget::PasteTarget() { ++pasteTargets; }
 PasteTarget::~PasteTarget() { --pasteTargets; }
+
+void SetEndRequestHandler(EndRequestHandler handler) {
+  endRequestHandler = std::move(handler);
+  DeferEndRequests(static_cast<bool>(endRequestHandler));
+}
 
 void EndPaste() {
   if (paste.open) paste.dropped = true;

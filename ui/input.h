@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/key_codes.h"
+#include "platform/signals.h"
 
 namespace pn {
 
@@ -37,5 +39,14 @@ class PasteTarget {
 };
 // Drops what is left of the paste being read (the field is full).
 void EndPaste();
+
+// Ctrl+C, a closed terminal and SIGTERM. While a handler is set they come to
+// it where the program waits for a key, instead of ending the program at once
+// wherever it is: the handler answers true to end the program as the request
+// would have, false to go on reading keys. A request of the kind the handler
+// is still busy with (Ctrl+C while its question is open) is dropped. Without
+// a handler a request ends the program.
+using EndRequestHandler = std::function<bool(EndRequest)>;
+void SetEndRequestHandler(EndRequestHandler handler);
 
 }  // namespace pn

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same bytes in pieces: 1 to 16 bytes each, the sizes from the seed; an
   // open paste carries over from one piece to the next.
   std::vector<InputEvent> events;
-  bool pasting = false;
+  PasteProgress pasting;
   std::string pending;
   std::uint32_t state = pieceSeed * 2654435761u + 1;
   for (std::size_t at = 0; at < bytes.size();) {

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
 #include "support/temp_drive.h"
 
 namespace pn::dos {
@@ -329,6 +334,90 @@ TEST_F(DosTest, AReplacementThroughALinkReplacesWhatTheLinkNamesAndKeepsTheLink)
   }
   EXPECT_TRUE(fs::is_symlink(drive.root() / "LINK.PNM"));
   EXPECT_EQ(drive.ReadFile("models/REAL.PNM"), "new");
+}
+
+// The hidden files of replacements in a host directory.
+std::vector<std::string> HiddenFiles(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    if (entry.path().filename().string().starts_with(".pn-write-"))
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// However a replacement ends unfinished (called off, a signal that ends the
+// program, an exit, a write past the file-size limit), its hidden file goes
+// and the target stays as it was.
+TEST_F(DosTest, AnUnfinishedReplacementLeavesNoHiddenFileOnAnyEnding) {
+  const fs::path data = drive.root() / "pn" / "data";
+  const std::string text(100, 'x');
+  auto start = [&text] {
+    ReplacementFile* file = new ReplacementFile("C:\\PN\\DATA\\CAR.PNM");
+    EXPECT_TRUE(file->IsOpen());
+    WriteBlock(file->Handle(), std::as_bytes(std::span(text.data(), 10)));
+    return file;
+  };
+  delete start();
+  EXPECT_EQ(HiddenFiles(data), std::vector<std::string>{});
+  CatchEndingSignals();
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM}) {
+    EXPECT_EXIT(
+        {
+          start();
+          ::raise(signalNumber);
+        },
+        ::testing::KilledBySignal(signalNumber), "")
+        << signalNumber;
+  }
+  EXPECT_EXIT(
+      {
+        start();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  // Past the limit the write fails, as on a full disk, and the program goes on.
+  EXPECT_EXIT(
+      {
+        ReplacementFile* file = start();
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 50;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = WriteBlock(file->Handle(), std::as_bytes(std::span(text)));
+        const bool failed = !written && LastIoResult() == IoResult::WriteFault;
+        delete file;
+        std::exit(failed ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(HiddenFiles(data), std::vector<std::string>{});
+  EXPECT_EQ(drive.ReadFile("pn/data/car.pnm"), "car");
+}
+
+// A hidden file that a program ended without cleanup left (kill -9) is never
+// listed, and the next replacement of its target removes it; those of a
+// program still running and of other targets stay.
+TEST_F(DosTest, LeftoversOfAnEndedProgramGoWithTheNextReplacement) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string dead = std::to_string(ended);
+  const std::string running = std::to_string(::getppid());
+  const std::vector<std::string> left = {
+      ".pn-write-car.pnm." + dead + ".a1b2c3",
+      ".pn-write-car.pnm." + running + ".d4e5f6",
+      ".pn-write-bus.pnm." + dead + ".g7h8i9",
+  };
+  for (const std::string& name : left) drive.WriteFile("pn/data/" + name, "half");
+  EXPECT_EQ(Search("C:\\PN\\DATA\\*.*"), std::vector<std::string>{"CAR.PNM"});
+  {
+    ReplacementFile file("C:\\PN\\DATA\\CAR.PNM");
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(HiddenFiles(drive.root() / "pn" / "data"),
+            (std::vector<std::string>{left[2], left[1]}));
+  EXPECT_EQ(drive.ReadFile("pn/data/car.pnm"), "");
 }
 
 TEST(DosDefaults, WorkingDirectoryBecomesTheCurrentPlace) {

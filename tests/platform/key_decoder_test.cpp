@@ -16,6 +16,7 @@ std::ostream& operator<<(std::ostream& out, const InputEvent& e) {
     case InputEvent::Kind::ButtonUp: return out << "up " << e.column << "," << e.row;
     case InputEvent::Kind::PasteStart: return out << "paste start";
     case InputEvent::Kind::PasteEnd: return out << "paste end";
+    case InputEvent::Kind::EndRequest: return out << "end request " << int(e.code);
   }
   return out;
 }
@@ -250,13 +251,14 @@ TEST(KeyDecoder, BracketedPasteIsTextBetweenItsMarkers) {
 }
 
 TEST(KeyDecoder, PasteStateCarriesOverReads) {
-  bool inPaste = false;
-  DecodedBatch batch = DecodeAll("\x1b[200~ab\x1b[20", true, {}, &inPaste);
-  EXPECT_TRUE(inPaste);
+  PasteProgress paste;
+  DecodedBatch batch = DecodeAll("\x1b[200~ab\x1b[20", true, {}, &paste);
+  EXPECT_TRUE(paste.open);
+  EXPECT_EQ(paste.length, 2u);
   EXPECT_EQ(batch.consumed, 8u);  // the end marker may be coming
   ASSERT_EQ(batch.events.size(), 3u);
-  batch = DecodeAll("\x1b[201~q", true, {}, &inPaste);
-  EXPECT_FALSE(inPaste);
+  batch = DecodeAll("\x1b[201~q", true, {}, &paste);
+  EXPECT_FALSE(paste.open);
   ASSERT_EQ(batch.events.size(), 2u);
   EXPECT_TRUE(Same(batch.events[0], PasteEnd()));
   EXPECT_TRUE(Same(batch.events[1], K('q')));
@@ -264,17 +266,41 @@ TEST(KeyDecoder, PasteStateCarriesOverReads) {
 
 // A pasted CR LF is one blank even when a read ends between the two.
 TEST(KeyDecoder, PastedLineEndSplitOverReadsIsOneBlank) {
-  bool inPaste = false;
-  DecodedBatch batch = DecodeAll("\x1b[200~a\r", true, {}, &inPaste);
+  PasteProgress paste;
+  DecodedBatch batch = DecodeAll("\x1b[200~a\r", true, {}, &paste);
   EXPECT_EQ(batch.consumed, 7u);  // the CR waits for a possible LF
   ASSERT_EQ(batch.events.size(), 2u);
-  batch = DecodeAll("\r\nb", true, {}, &inPaste);
+  batch = DecodeAll("\r\nb", true, {}, &paste);
   ASSERT_EQ(batch.events.size(), 2u);
   EXPECT_TRUE(Same(batch.events[0], K(' ')));
   EXPECT_TRUE(Same(batch.events[1], K('b')));
-  batch = DecodeAll("\r", false, {}, &inPaste);  // nothing more came
+  batch = DecodeAll("\r", false, {}, &paste);  // nothing more came
   ASSERT_EQ(batch.events.size(), 1u);
   EXPECT_TRUE(Same(batch.events[0], K(' ')));
+}
+
+// A paste start whose end never comes ends at the cap, in one read or over
+// many: what follows is keys that act again.
+TEST(KeyDecoder, PasteWithoutItsEndEndsAtTheCap) {
+  const std::string text(kPasteLengthCap, 'a');
+  for (std::size_t piece : {kPasteLengthCap + 10, std::size_t{4096}}) {
+    PasteProgress paste;
+    std::vector<InputEvent> events;
+    const std::string bytes = "\x1b[200~" + text + "\x1b[A";
+    std::string pending;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      pending += bytes.substr(at, piece);
+      const DecodedBatch batch = DecodeAll(pending, true, {}, &paste);
+      events.insert(events.end(), batch.events.begin(), batch.events.end());
+      pending.erase(0, batch.consumed);
+    }
+    EXPECT_TRUE(pending.empty());
+    ASSERT_EQ(events.size(), kPasteLengthCap + 3) << piece;
+    EXPECT_TRUE(Same(events[kPasteLengthCap], K('a')));
+    EXPECT_TRUE(Same(events[kPasteLengthCap + 1], PasteEnd())) << piece;
+    EXPECT_TRUE(Same(events.back(), X(kUp))) << piece;
+    EXPECT_FALSE(paste.open);
+  }
 }
 
 // Long or unfinished sequences decode alike in one read or in pieces: where

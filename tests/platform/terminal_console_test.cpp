@@ -24,8 +24,7 @@ TEST(TerminalConsole, TooSmallMessageWrapsToTheWidth) {
 TEST(TerminalConsole, TooSmallMessageBreaksBetweenPhrases) {
   EXPECT_EQ(TooSmallLines(60, 20),
             (std::vector<std::string>{"The terminal must be at least 80 x 25 characters;",
-                                      "it is 60 x 20. Please make the window larger,",
-                                      "or press Ctrl+C to end the program."}));
+                                      "it is 60 x 20. Please make the window larger to go on."}));
   for (int columns : {40, 30, 20, 12}) {
     for (const std::string& line : TooSmallLines(columns, 10)) {
       EXPECT_NE(line.back(), 'x') << columns << ": " << line;

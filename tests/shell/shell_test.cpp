@@ -380,7 +380,7 @@ TEST_F(ShellTest, WithSavingOnFileSaveAndSaveAsRunAndQuitSaysWhetherTheModelIsSa
   Run();
   EXPECT_TRUE(shell.quitRequested);
   EXPECT_NE(saveItem.find("Save"), std::string::npos) << saveItem;
-  EXPECT_EQ(fakes.Runs(), (Calls{"save", "save as", "box: are not saved!", "box: "}));
+  EXPECT_EQ(fakes.Runs(), (Calls{"save", "save as", "box: are not saved! Quit Pondera?", "box: "}));
 }
 
 TEST_F(ShellTest, WithSavingOnNewAndOpenAskBeforeDroppingUnsavedChanges) {
@@ -415,6 +415,151 @@ TEST_F(ShellTest, WithSavingOnBackupAndRestoreRunFromTheFilePullDown) {
   ASSERT_EQ(items.size(), 1u);
   EXPECT_NE(items[0].find("Backup"), std::string::npos) << items[0];
   EXPECT_NE(items[0].find("Restore"), std::string::npos) << items[0];
+}
+
+// A save that worked says so on the prompt line until the next key; one that
+// failed leaves the title's description there.
+TEST_F(ShellTest, ASaveSaysSoOnThePromptLineUntilTheNextKey) {
+  AddSwitch("/S");
+  bool saves = true;
+  screens = fakes.Make(*console);
+  screens.saveModel = [&saves] { return saves; };
+  screens.saveModelAs = [&saves] { return saves; };
+  screens.modelChanged = [] { return true; };
+  screens.modelFileName = [] { return std::string("CAR.PNM"); };
+  Start(false);
+  std::vector<std::string> prompts;
+  auto prompt = [&prompts](const MemoryConsole& c) { prompts.push_back(c.TextAt(2, 2, 16)); };
+  console->Text("f")
+      .Text("s")
+      .Then(prompt)
+      .Key(key::kRight, true)
+      .Then(prompt)
+      .Key(key::kLeft, true);
+  console->Text("f").Text("a").Then(prompt).Key(key::kEsc);
+  Run();
+  saves = false;
+  console->Text("f").Text("s").Then(prompt);
+  Run();
+  ASSERT_EQ(prompts.size(), 4u);
+  EXPECT_EQ(prompts[0], "Saved CAR.PNM   ");
+  EXPECT_NE(prompts[1], prompts[0]);
+  EXPECT_EQ(prompts[2], "Saved CAR.PNM   ");
+  EXPECT_EQ(prompts[3].find("Saved"), std::string::npos) << prompts[3];
+}
+
+// The quit question with changes not saved offers to save first: S quits only
+// once the save worked.
+TEST_F(ShellTest, WithSavingOnTheQuitQuestionOffersToSaveFirst) {
+  AddSwitch("/S");
+  bool saves = false;
+  screens = fakes.Make(*console);
+  screens.saveModel = [this, &saves] {
+    fakes.calls.push_back("save");
+    return saves;
+  };
+  screens.modelChanged = [] { return true; };
+  Start(false);
+  console->Text("x").Text("s");  // the save fails: the program goes on
+  Run();
+  EXPECT_FALSE(shell.quitRequested);
+  saves = true;
+  console->Text("x").Text("S");
+  Run();
+  EXPECT_TRUE(shell.quitRequested);
+  const std::string box = "box: are not saved! Quit Pondera?";
+  EXPECT_EQ(fakes.Runs(), (Calls{box, "save", box, "save"}));
+}
+
+// With saving on, Ctrl+C asks the quit question while there is work at stake
+// and ends at once otherwise; a hang-up, SIGTERM or a gone terminal, with no
+// one to ask, keep the work in a recovery file first. Without saving every
+// request ends at once, as nothing can be kept.
+TEST_F(ShellTest, EndRequestsLookAfterUnsavedWork) {
+  struct Case {
+    EndRequest request;
+    bool saving;
+    bool changed;
+    const char* file;
+    std::string answer;  // "click" for a click inside the box
+    bool saves;
+    bool ends;
+    Calls calls;
+  };
+  const std::string box = "box: are not saved! Quit Pondera?";
+  const Case cases[] = {
+      {EndRequest::Interrupt, true, true, "CAR.PNM", "n", true, false, {box}},
+      {EndRequest::Interrupt, true, true, "CAR.PNM", "y", true, true, {box}},
+      {EndRequest::Interrupt, true, true, "CAR.PNM", "click", true, false, {box}},
+      {EndRequest::Interrupt, true, true, "CAR.PNM", "s", true, true, {box, "save"}},
+      {EndRequest::Interrupt, true, true, "CAR.PNM", "s", false, false, {box, "save"}},
+      {EndRequest::Interrupt, true, false, "CAR.PNM", "", true, true, {}},
+      {EndRequest::Interrupt, true, true, "", "", true, true, {}},  // a blank new model
+      {EndRequest::Interrupt, false, true, "CAR.PNM", "", true, true, {}},
+      {EndRequest::Hangup, true, true, "CAR.PNM", "", true, true, {"recovery"}},
+      {EndRequest::Terminate, true, true, "CAR.PNM", "", true, true, {"recovery"}},
+      {EndRequest::TerminalGone, true, true, "CAR.PNM", "", true, true, {"recovery"}},
+      {EndRequest::Hangup, true, false, "CAR.PNM", "", true, true, {}},
+      {EndRequest::Hangup, false, true, "CAR.PNM", "", true, true, {}},
+  };
+  screens = fakes.Make(*console);
+  DetectMouse();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(&c - cases));
+    FreeSwitches();
+    if (c.saving) AddSwitch("/S");
+    screens.modelChanged = [&c] { return c.changed; };
+    screens.modelFileName = [&c] { return std::string(c.file); };
+    screens.saveModel = [this, &c] {
+      fakes.calls.push_back("save");
+      return c.saves;
+    };
+    screens.writeRecovery = [this] {
+      fakes.calls.push_back("recovery");
+      return true;
+    };
+    if (c.answer == "click") console->Click(40, 13);
+    else console->Text(c.answer);
+    fakes.calls.clear();
+    EXPECT_EQ(AnswerEndRequest(c.request, screens), c.ends);
+    EXPECT_EQ(fakes.calls, c.calls);
+    EXPECT_TRUE(console->ScriptDone());
+  }
+}
+
+// Ctrl+C while the quit question is open leaves it to be answered.
+TEST_F(ShellTest, CtrlCDuringTheQuitQuestionLeavesItOpen) {
+  AddSwitch("/S");
+  screens = fakes.Make(*console);
+  screens.modelChanged = [] { return true; };
+  screens.modelFileName = [] { return std::string("CAR.PNM"); };
+  Start(false);
+  SetEndRequestHandler([this](EndRequest request) { return AnswerEndRequest(request, screens); });
+  console->Text("x").EndRequested(EndRequest::Interrupt).Text("n");
+  Run();
+  SetEndRequestHandler(nullptr);
+  EXPECT_FALSE(shell.quitRequested);
+  EXPECT_EQ(fakes.Runs(), (Calls{"box: are not saved! Quit Pondera?"}));
+}
+
+// With saving on, the first pass opens a recovered model the user chose, and
+// its goal screen, in place of a new model.
+TEST_F(ShellTest, WithSavingOnTheFirstPassMayOpenARecoveredModel) {
+  AddSwitch("/S");
+  for (bool chosen : {true, false}) {
+    screens = fakes.Make(*console);
+    screens.openRecovered = [this, chosen] {
+      fakes.calls.push_back("recovered");
+      return chosen;
+    };
+    fakes.calls.clear();
+    fakes.results = {{"goal", {screen_result::kEscape}}, {"new", {screen_result::kEscape}}};
+    ASSERT_TRUE(StartShell(shell, screens));
+    RunPass(shell, screens);
+    EXPECT_EQ(fakes.Runs(), (Calls{"about", "recovered", chosen ? "goal" : "new"}));
+    EXPECT_EQ(shell.state, ScreenState::FileMenu);
+    FreeMenus();
+  }
 }
 
 TEST_F(ShellTest, WithoutSavingSaveAndSaveAsShowTheNotice) {

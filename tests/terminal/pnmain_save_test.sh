@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Saving with /S: a sample opened, its title changed, Quit warns of the unsaved
-# change, Save As writes a new file that the picker then lists, and Quit after
-# it asks nothing more. Without /S, Save shows the notice (pnmain_help_test and
+# change, Save As writes a new file, says so, and the picker then lists it,
+# and Quit after it asks nothing more. Without /S, Save shows the notice (pnmain_help_test and
 # the shell tests cover that).
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -42,10 +42,11 @@ wait_gone "Save the model as"
 for _ in $(seq 100); do [ -f "$PN_RUN_COPY/DATA/MYCAR.PNM" ] && break; sleep 0.05; done
 [ -f "$PN_RUN_COPY/DATA/MYCAR.PNM" ] || fail "MYCAR.PNM was not saved"
 cmp -s "$PN_RUN_COPY/DATA/MYCAR.PNM" "$PN_RUN_COPY/DATA/CAR.PNM" && fail "the saved file has no change"
+# The prompt line says so until the next key.
+wait_for "Saved MYCAR.PNM"
+assert_row 2 "Saved MYCAR.PNM"
 
 # The picker lists it with the new title.
-send_key Escape
-wait_for "Start, open or delete a decision model"
 send_key f
 wait_for "Start a new, empty decision model"
 send_key o

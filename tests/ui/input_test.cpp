@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/memory_console.h"
 
@@ -168,6 +171,61 @@ TEST_F(InputTest, MouseEventsAreIgnoredWithoutAMouse) {
   console->Click(3, 3).Key('x');
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_FALSE(Input().mouseClick);
+}
+
+}  // namespace
+}  // namespace pn
+
+namespace pn {
+namespace {
+
+// A request comes to the handler where the program waits; the wait goes on
+// when it says so, with the handler's own keys and clicks gone. The same
+// request while the handler is busy with it is dropped; another one is not.
+TEST_F(InputTest, EndRequestsGoToTheHandlerWhichMayGoOn) {
+  std::vector<std::string> seen;
+  SetEndRequestHandler([&seen](EndRequest request) {
+    seen.push_back(request == EndRequest::Interrupt ? "interrupt" : "hang-up");
+    if (request == EndRequest::Interrupt) {
+      const std::uint8_t answer = ReadKey();  // its question
+      seen.push_back("answer " + std::to_string(answer) + (Input().mouseClick ? " click" : ""));
+    }
+    return false;
+  });
+  console->Key('a').EndRequested(EndRequest::Interrupt);
+  console->EndRequested(EndRequest::Interrupt).EndRequested(EndRequest::Hangup).Click(5, 5);
+  console->Key('b');
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_FALSE(Input().mouseClick);
+  EXPECT_FALSE(Input().extended);
+  EXPECT_EQ(seen, (std::vector<std::string>{"interrupt", "hang-up", "answer 0 click"}));
+  SetEndRequestHandler(nullptr);
+}
+
+// Without a handler, or when it says so, the request ends the program as its
+// signal would.
+TEST_F(InputTest, EndRequestsEndTheProgramAsTheirSignalWould) {
+  EXPECT_EXIT(
+      {
+        console->EndRequested(EndRequest::Terminate);
+        ReadKey();
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(
+      {
+        SetEndRequestHandler([](EndRequest) { return true; });
+        console->Key('a').EndRequested(EndRequest::Interrupt);
+        ReadKey();
+        ReadKey();
+      },
+      testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        console->EndRequested(EndRequest::TerminalGone);
+        ReadKey();
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
