@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Input as a terminal delivers it: keys typed in a burst, a bracketed paste,
-# a click cancelled by a key, a key sequence split over two reads; and
-# terminals the program cannot run on.
+# a paste that never ends, a click cancelled by a key, a key sequence split
+# over two reads; and terminals the program cannot run on.
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pnmain_common.sh"
@@ -81,6 +81,18 @@ wait_gone "Start a new, empty decision model"
 send_key g
 wait_for "Type the model's title"
 send_key Escape
+
+# A paste start whose end never comes: what follows it at once is still the
+# paste (dropped on the bar), but after a moment without input keys act again.
+wait_for "Start, open or delete a decision model"
+send_bytes 1b 5b 32 30 30 7e
+send_text "x"
+sleep 1.5
+assert_not_contains "Quit Pondera Y/N?"
+send_key f
+wait_for "Start a new, empty decision model"
+send_key Escape
+wait_gone "Start a new, empty decision model"
 
 pnmain_quit
 status="$(wait_exit)"
