@@ -41,11 +41,17 @@ pnmain_to_menu_bar() {
   wait_for "Start, open or delete a decision model"
 }
 
-# pnmain_quit: X on the menu bar (once the bar waits), then y.
+# pnmain_quit: X on the menu bar (once the bar waits: its first title's
+# prompt shows, or a save's report in its place), then y, which quits with or
+# without unsaved changes.
 pnmain_quit() {
-  wait_for "Start, open or delete a decision model"
+  local deadline=$((SECONDS + PN_DEFAULT_TIMEOUT))
+  until screen_text | grep -qF -e "Start, open or delete a decision model" -e "Saved "; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "timed out waiting for the menu bar"
+    sleep 0.02
+  done
   send_key x
-  wait_for "Quit Pondera Y/N?"
+  wait_for "Quit Pondera"
   send_key y
 }
 
