@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -352,13 +353,16 @@ std::vector<std::string> HiddenFiles(const fs::path& directory) {
 TEST_F(DosTest, AnUnfinishedReplacementLeavesNoHiddenFileOnAnyEnding) {
   const fs::path data = drive.root() / "pn" / "data";
   const std::string text(100, 'x');
+  // Held where no destructor runs when the program ends, as a save's is in
+  // the middle of its work.
+  alignas(ReplacementFile) static unsigned char storage[sizeof(ReplacementFile)];
   auto start = [&text] {
-    ReplacementFile* file = new ReplacementFile("C:\\PN\\DATA\\CAR.PNM");
+    ReplacementFile* file = new (storage) ReplacementFile("C:\\PN\\DATA\\CAR.PNM");
     EXPECT_TRUE(file->IsOpen());
     WriteBlock(file->Handle(), std::as_bytes(std::span(text.data(), 10)));
     return file;
   };
-  delete start();
+  start()->~ReplacementFile();
   EXPECT_EQ(HiddenFiles(data), std::vector<std::string>{});
   CatchEndingSignals();
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM}) {
@@ -385,7 +389,7 @@ TEST_F(DosTest, AnUnfinishedReplacementLeavesNoHiddenFileOnAnyEnding) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const bool written = WriteBlock(file->Handle(), std::as_bytes(std::span(text)));
         const bool failed = !written && LastIoResult() == IoResult::WriteFault;
-        delete file;
+        file->~ReplacementFile();
         std::exit(failed ? 7 : 1);
       },
       ::testing::ExitedWithCode(7), "");
