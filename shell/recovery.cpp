@@ -63,7 +63,7 @@ bool OfferRecoveredModels() {
         break;
       }
     } else if (Typed(answer, 'D')) {
-      if (Typed(MessageBox(what, "Discard them for good Y/N?", ""), 'Y')) dos::EraseFile(file);
+      if (TypedYes(MessageBox(what, "Discard them for good Y/N?", ""))) dos::EraseFile(file);
     }
   }
   ReturnToRememberedPlace();

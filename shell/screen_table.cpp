@@ -31,7 +31,7 @@ ShellScreens ProgramScreens() {
   screens.saveModelAs = SaveModelAs;
   screens.modelChanged = ModelChanged;
   screens.modelFileName = [] {
-    const std::string file = ModelFileName();
+    const std::string& file = ModelFileName();
     return file.substr(file.find_last_of('\\') + 1);
   };
   screens.writeRecovery = WriteRecoveryFile;
