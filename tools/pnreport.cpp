@@ -1,7 +1,7 @@
-// pnreport: the decision record of a model file, as plain text, Markdown or
-// JSON, on standard output.
+// pnreport: the decision record of a model file, as plain text, Markdown,
+// JSON or a web page, on standard output.
 //
-//   pnreport [--format text|md|json] MODEL.PNM
+//   pnreport [--format text|md|json|html] MODEL.PNM
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         format = pn::ReportFormat::Markdown;
       } else if (name == "json") {
         format = pn::ReportFormat::Json;
+      } else if (name == "html") {
+        format = pn::ReportFormat::Html;
       } else {
         usage = true;
       }
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     }
   }
   if (usage || file.empty()) {
-    std::fputs("usage: pnreport [--format text|md|json] MODEL.PNM\n", stderr);
+    std::fputs("usage: pnreport [--format text|md|json|html] MODEL.PNM\n", stderr);
     return 2;
   }
   pn::ResetOpenModel("");

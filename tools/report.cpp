@@ -12,17 +12,15 @@
 #include "model/pncase.h"
 #include "platform/cp437.h"
 #include "tools/json_writer.h"
+#include "tools/report_record.h"
 #include "ui/row_list.h"
 #include "ui/strings.h"
 
 namespace pn {
-namespace {
+namespace report {
 
 constexpr int kHighestImportance = 100;
 
-// A model's text as the program shows it, in UTF-8: each byte its code page
-// 437 glyph, so a control byte from a file shows as its picture and never
-// acts on the terminal the report is read on.
 std::string Shown(std::string_view text) {
   std::string shown;
   for (const char c : text) shown += Cp437Utf8(static_cast<std::uint8_t>(c));
@@ -31,48 +29,11 @@ std::string Shown(std::string_view text) {
 
 std::string Trimmed(std::string_view text) { return Shown(TrimTrailingBlanks(text)); }
 
-// The columns a shown text takes: one per glyph.
-std::size_t Columns(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-// Scores as the screens show them: one decimal, rounded to nearest.
 std::string Score(float value) {
   Text<32> text;
   if (!FormatFixed(value, 1, text)) return "?";
   return std::string(text.view());
 }
-
-// --- What the record holds ---------------------------------------------------
-
-struct RankedChoice {
-  const Choice* choice;
-  float high;
-  float low;
-  bool eliminated;
-};
-
-struct Record {
-  const Model* model = nullptr;
-  std::vector<const Factor*> factors;  // in model order
-  std::vector<const Choice*> choices;  // in model order
-  // cells[c * factors.size() + f]: the first cell of choice c with factor f's
-  // code (what FindCell gives), or nullptr.
-  std::vector<const DataCell*> cells;
-  float total = 0.0f;
-  std::vector<RankedChoice> ranking;  // by high score
-  const Choice* leader = nullptr;
-  std::vector<std::string> advice;
-  std::vector<WeightSensitivity> sensitivity;
-
-  const DataCell* Cell(std::size_t choice, std::size_t factor) const {
-    return cells[choice * factors.size() + factor];
-  }
-  std::size_t IndexOf(const Choice* choice) const { return choiceIndex.at(choice); }
-  std::unordered_map<const Choice*, std::size_t> choiceIndex;
-};
 
 std::string LimitsText(const Factor& factor) {
   switch (factor.type) {
@@ -96,7 +57,6 @@ std::string ValueText(const Factor& factor, const DataCell& cell) {
   return (low.empty() ? "?" : low) + " to " + (high.empty() ? "?" : high);
 }
 
-// A code as the user knows it: without the blanks it is padded with.
 std::string CodeText(const Code& code) {
   const std::string_view text = code.view();
   const auto first = text.find_first_not_of(' ');
@@ -109,7 +69,6 @@ std::string ChoiceName(const Choice* choice) {
 
 std::string FactorName(const Factor& factor) { return Trimmed(factor.name.view()); }
 
-// The factors that eliminate a choice, in model order.
 std::vector<const Factor*> EliminatingFactors(const Record& record, const Choice& choice) {
   std::vector<const Factor*> found;
   const std::size_t c = record.IndexOf(&choice);
@@ -124,6 +83,8 @@ std::vector<const Factor*> EliminatingFactors(const Record& record, const Choice
   }
   return found;
 }
+
+namespace {
 
 // Each factor's cell in each choice, found in one walk of each choice's cells.
 void IndexCells(Record& record) {
@@ -142,6 +103,8 @@ void IndexCells(Record& record) {
     }
   }
 }
+
+}  // namespace
 
 Record Gather() {
   Record record;
@@ -195,9 +158,44 @@ std::string SensitivityText(const WeightSensitivity& item) {
   return text;
 }
 
-// --- Plain text and Markdown ----------------------------------------------------
+Table FactorTable(const Record& record) {
+  Table table{{"Code", "Factor", "Importance", "Type", "Limits", "Optimal"}};
+  for (const Factor* f : record.factors) {
+    const char* type = FactorTypeName(f->type);
+    table.push_back({CodeText(f->code), FactorName(*f), RealText(f->importance), type ? type : "?",
+                     LimitsText(*f), f->type == FactorType::OV ? RealText(f->optimalValue) : ""});
+  }
+  return table;
+}
 
-using Table = std::vector<std::vector<std::string>>;  // first row: the headings
+Table DataTable(const Record& record) {
+  Table table{{"Choice"}};
+  for (const Factor* f : record.factors) table.front().push_back(FactorName(*f));
+  for (std::size_t c = 0; c < record.choices.size(); ++c) {
+    std::vector<std::string> row{Trimmed(record.choices[c]->name.view())};
+    for (std::size_t f = 0; f < record.factors.size(); ++f) {
+      const DataCell* cell = record.Cell(c, f);
+      row.push_back(cell == nullptr ? "-" : ValueText(*record.factors[f], *cell));
+    }
+    table.push_back(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace report
+
+namespace {
+
+using namespace report;
+
+// The columns a shown text takes: one per glyph.
+std::size_t Columns(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// --- Plain text and Markdown ----------------------------------------------------
 
 // Where the readable formats differ: headings, tables, lists and quotes.
 class Readable {
@@ -221,7 +219,7 @@ class Readable {
   void Quote(std::string_view text) { out_ << (markdown_ ? "> " : "  ") << text << "\n"; }
   void Note(std::string_view text) { out_ << (markdown_ ? "\n" : "\n  ") << text << "\n"; }
 
-  void Table(const pn::Table& table) {
+  void Table(const report::Table& table) {
     if (table.empty()) return;
     std::vector<std::size_t> widths(table.front().size(), 0);
     for (const auto& row : table) {
@@ -280,15 +278,7 @@ void GoalJson(const Record& record, JsonWriter& json) {
   json.EndArray();
 }
 
-void FactorsReadable(const Record& record, Readable& out) {
-  Table table{{"Code", "Factor", "Importance", "Type", "Limits", "Optimal"}};
-  for (const Factor* f : record.factors) {
-    const char* type = FactorTypeName(f->type);
-    table.push_back({CodeText(f->code), FactorName(*f), RealText(f->importance), type ? type : "?",
-                     LimitsText(*f), f->type == FactorType::OV ? RealText(f->optimalValue) : ""});
-  }
-  out.Table(table);
-}
+void FactorsReadable(const Record& record, Readable& out) { out.Table(FactorTable(record)); }
 
 void FactorsJson(const Record& record, JsonWriter& json) {
   json.Key("factors");
@@ -308,19 +298,7 @@ void FactorsJson(const Record& record, JsonWriter& json) {
   json.EndArray();
 }
 
-void DataReadable(const Record& record, Readable& out) {
-  Table table{{"Choice"}};
-  for (const Factor* f : record.factors) table.front().push_back(FactorName(*f));
-  for (std::size_t c = 0; c < record.choices.size(); ++c) {
-    std::vector<std::string> row{Trimmed(record.choices[c]->name.view())};
-    for (std::size_t f = 0; f < record.factors.size(); ++f) {
-      const DataCell* cell = record.Cell(c, f);
-      row.push_back(cell == nullptr ? "-" : ValueText(*record.factors[f], *cell));
-    }
-    table.push_back(std::move(row));
-  }
-  out.Table(table);
-}
+void DataReadable(const Record& record, Readable& out) { out.Table(DataTable(record)); }
 
 // Each choice with its values, one for each factor it has data for.
 void ChoicesJson(const Record& record, JsonWriter& json) {
@@ -593,6 +571,8 @@ void WriteReport(ReportFormat format, std::ostream& out) {
   const Record record = Gather();
   if (format == ReportFormat::Json) {
     WriteJson(record, out);
+  } else if (format == ReportFormat::Html) {
+    WriteHtml(record, out);
   } else {
     WriteReadable(record, out, format == ReportFormat::Markdown);
   }

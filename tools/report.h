@@ -14,7 +14,9 @@ namespace pn {
 struct Choice;
 struct Factor;
 
-enum class ReportFormat { Text, Markdown, Json };
+// Html: one self-contained page (inline style sheet and SVG charts, no script),
+// for the browser and for print.
+enum class ReportFormat { Text, Markdown, Json, Html };
 
 // Where the leader (the first choice by high score that is not eliminated)
 // changes when one factor's importance alone moves within 0 to 100.
@@ -40,7 +42,7 @@ const Choice* currentLeader();
 // importance is left as it was.
 WeightSensitivity weightSensitivity(Factor& factor);
 
-// Writes the record of the open model.
+// Writes the record of the open model (the page of File Export as well).
 void WriteReport(ReportFormat format, std::ostream& out);
 
 }  // namespace pn
