@@ -4,9 +4,10 @@
 set -euo pipefail
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz
 # targets; clang-format checks the style; nlohmann-json3-dev reads the reports'
-# JSON back in the tests.
+# JSON back in the tests; Chromium, Node.js and a font lay out and measure the
+# report's web page.
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux locales clang libclang-rt-14-dev
-          clang-format nlohmann-json3-dev)
+          clang-format nlohmann-json3-dev chromium nodejs fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

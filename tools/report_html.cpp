@@ -274,7 +274,9 @@ void WriteTopChoices(const Record& record, std::ostream& out) {
     from = std::min(from, negative);
   }
 
-  out << "<section id=\"top\">\n<h2>Points by factor: the top " << count << "</h2>\n";
+  out << "<section id=\"top\">\n<h2>Points by factor";
+  if (count > 1) out << ": the top " << count;
+  out << "</h2>\n";
   out << "<p class=\"note\">Each bar is a choice's high score, made of the points each factor "
          "gives it.</p>\n";
   out << "<table class=\"chart stacked\">\n<thead><tr><th>Choice</th><th class=\"num\">High</th>"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -96,7 +98,8 @@ TEST(Report, TextsShowTheirGlyphsAndControlBytesNeverPassThrough) {
   model.Limited("  a", "Pr\x82is", FactorType::HV, 50, 0, 10);
   Choice& one = model.AddChoice("  A", "\x01NE");
   model.Value(one, "  a", 5);
-  for (ReportFormat format : {ReportFormat::Text, ReportFormat::Markdown, ReportFormat::Json}) {
+  for (ReportFormat format :
+       {ReportFormat::Text, ReportFormat::Markdown, ReportFormat::Json, ReportFormat::Html}) {
     const std::string report = Report(format);
     EXPECT_EQ(report.find('\x1B'), std::string::npos) << report;
     EXPECT_EQ(report.find('\x01'), std::string::npos) << report;
@@ -145,6 +148,64 @@ TEST(Report, NumbersReadBackCodesAreBareAndJsonAgreesWithTheText) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"importance\": 15,"), std::string::npos) << json;
+}
+
+// The page shows every text as text: markup in a name, a title, a goal line or
+// the advice is escaped wherever it lands, in elements and in attributes.
+TEST(ReportPage, TextsAreEscapedWhereverTheyLand) {
+  OpenModelBuilder model;
+  SetField(OpenModel().title, "<i>Title</i> & co");
+  AddGoalLine(OpenModel(), "<p onclick='x'>\"goal\"</p>");
+  model.Limited("  a", "<b>Cost</b> & \"fees\"", FactorType::LV, 50, 0, 100);
+  Choice& one = model.AddChoice("  A", "<ONE> 'A'");
+  model.Value(one, "  a", 20);
+  Choice& two = model.AddChoice("  B", "TWO & <SCRIPT>");
+  model.Value(two, "  a", 30);
+
+  const std::string page = Report(ReportFormat::Html);
+  for (const char* raw : {"<i>", "<b>", "<p onclick", "<ONE>", "<SCRIPT>", "'A'", "'x'"}) {
+    EXPECT_EQ(page.find(raw), std::string::npos) << raw;
+  }
+  for (const char* escaped :
+       {"<h1>&lt;i&gt;Title&lt;/i&gt; &amp; co</h1>",
+        "&lt;p onclick=&#39;x&#39;&gt;&quot;goal&quot;&lt;/p&gt;",
+        "<td>&lt;b&gt;Cost&lt;/b&gt; &amp; &quot;fees&quot;</td>",
+        "aria-label=\"&lt;ONE&gt; &#39;A&#39;: low", "TWO &amp; &lt;SCRIPT&gt;"}) {
+    EXPECT_NE(page.find(escaped), std::string::npos) << escaped;
+  }
+}
+
+TEST(ReportPage, TheDateIsTodayOrTheOneSourceDateEpochNames) {
+  OpenModelBuilder model;
+  ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1767225600", 1), 0);
+  const std::string page = Report(ReportFormat::Html);
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_NE(page.find("decision record of <time>2026-01-01</time>"), std::string::npos);
+  char today[16];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+  EXPECT_NE(Report(ReportFormat::Html).find(std::string("<time>") + today), std::string::npos);
+}
+
+// Wide data tables are split by factors so that a printed page holds each one;
+// every part names the choices again.
+TEST(ReportPage, TheDataTableTakesEightFactorsAtATime) {
+  OpenModelBuilder model;
+  Choice& one = model.AddChoice("  A", "ONE");
+  for (char code = 'a'; code <= 'j'; ++code) {
+    const std::string name = std::string("Factor ") + code;
+    model.Limited(std::string("  ") + code, name, FactorType::HV, 10, 0, 10);
+    model.Value(one, std::string("  ") + code, static_cast<float>(code - 'a'));
+  }
+  const std::string page = Report(ReportFormat::Html);
+  const std::string data = page.substr(page.find("<section id=\"data\">"));
+  EXPECT_NE(data.find("<thead><tr><th>Choice</th><th>Factor a</th>"), std::string::npos);
+  EXPECT_NE(data.find("<th>Factor h</th></tr></thead>\n<tbody>\n<tr><td>ONE</td><td>0</td>"),
+            std::string::npos);
+  EXPECT_NE(data.find("<thead><tr><th>Choice</th><th>Factor i</th><th>Factor j</th></tr></thead>"
+                      "\n<tbody>\n<tr><td>ONE</td><td>8</td><td>9</td></tr>"),
+            std::string::npos)
+      << data;
 }
 
 // A leads on a, B on b; raising b's importance (or lowering a's) to 50 and 40
