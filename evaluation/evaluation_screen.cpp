@@ -133,13 +133,7 @@ Text<N + 1> Padded(const Text<N>& field) {
 // score with its bar.
 void DrawScoreRow(int row, const Code& code, const Name& name, bool eliminated, float low,
                   float high) {
-  UseAccent();
-  WriteAt(kListLeft, row, Padded(code).view());
-  UseLabel();
-  WriteAt(kListLeft + 3, row, " ");
-  SetColors(eliminated ? kEliminatedColor : kYellow, Background());
-  WriteAt(kNameColumn, row, Padded(name).view());
-  FillColumns(kNameColumn + kNameWidth, kScoreColumn - 1, row, ' ');
+  drawListRowName(row, code, name, eliminated, kScoreColumn - 1);
   drawScoreBar(kScoreColumn, kBarEnd, row, eliminated, low, high);
 }
 
@@ -171,18 +165,7 @@ void DrawDetailRows(RowList& rows, int x1, int y1, int x2, int y2) {
   });
 }
 
-// The box both lists share: rows and values are one list, the name is
-// highlighted in white on black.
-void SetUpScoreList(ListBox& box, DrawProc draw) {
-  box.values = box.rows;
-  InitListBox(box, kListLeft, kListTop, kListRight, kListBottom);
-  SetListProcs(box, std::move(draw), DefaultReadKey, box.edit);
-  SetListColors(box, Level(kLevel).textColor, Background(), kWhite, kBlack);
-  SetHighlightSpans(box, kNameColumn, kNameWidth, 0, 0);
-  box.showThumb = true;
-  UseListText();
-  DrawScrollFrame(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 0);
-}
+void SetUpScoreList(ListBox& box, DrawProc draw) { setUpEvaluationList(box, std::move(draw)); }
 
 // The rows of a list box whose values share its rows.
 class ScopedRows {
@@ -583,11 +566,37 @@ void showEvaluationFrame() {
 
 std::uint8_t runEvaluation(int entryAction) { return EvaluationScreen(entryAction).Run(); }
 
+void drawListRowName(int row, const Code& code, const Name& name, bool eliminated, int blanksTo) {
+  UseAccent();
+  WriteAt(kListLeft, row, Padded(code).view());
+  UseLabel();
+  WriteAt(kListLeft + 3, row, " ");
+  SetColors(eliminated ? kEliminatedColor : kYellow, Background());
+  WriteAt(kNameColumn, row, Padded(name).view());
+  FillColumns(kNameColumn + kNameWidth, blanksTo, row, ' ');
+}
+
+void setUpEvaluationList(ListBox& box, DrawProc draw) {
+  box.values = box.rows;
+  InitListBox(box, kListLeft, kListTop, kListRight, kListBottom);
+  SetListProcs(box, std::move(draw), DefaultReadKey, box.edit);
+  SetListColors(box, Level(kLevel).textColor, Background(), kWhite, kBlack);
+  SetHighlightSpans(box, kNameColumn, kNameWidth, 0, 0);
+  box.showThumb = true;
+  UseListText();
+  DrawScrollFrame(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 0);
+}
+
 void drawScoreBar(int x0, int x1, int y, bool eliminated, float low, float high) {
   const SavedColors saved;
   UseListText();
   WriteWholeNumber(x0, y, ShownScore(low, high), 3, 4);
-  x0 += 4;
+  drawRangeBar(x0 + 4, x1, y, eliminated, low, high);
+}
+
+void drawRangeBar(int x0, int x1, int y, bool eliminated, float low, float high) {
+  const SavedColors saved;
+  UseListText();
   if (!(high > 0.0f)) {  // also NaN
     FillColumns(x0, x1, y, ' ');
     return;

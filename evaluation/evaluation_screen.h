@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "model/pncase.h"
+#include "ui/list_box.h"
+
 namespace pn {
 
 // The fixed parts of the ranking screen: the level-0 panel, the sort buttons,
@@ -24,5 +27,14 @@ std::uint8_t runEvaluation(int entryAction);
 // the low score and light up to the high score (100 points fill it). Scores
 // are clipped to 0..100; a high score not above 0 draws no bar.
 void drawScoreBar(int x0, int x1, int y, bool eliminated, float low, float high);
+// The bar alone, from x0 to x1 (the same on the scale of 100).
+void drawRangeBar(int x0, int x1, int y, bool eliminated, float low, float high);
+
+// What the lists of the evaluation screens share: a row's code and name
+// (grey when eliminated) from column 2, blanks after the name up to
+// `blanksTo`; and the list box over rows 13 to 24 in its scroll frame, the
+// name highlighted.
+void drawListRowName(int row, const Code& code, const Name& name, bool eliminated, int blanksTo);
+void setUpEvaluationList(ListBox& box, DrawProc draw);
 
 }  // namespace pn

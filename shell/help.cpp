@@ -25,6 +25,7 @@ std::string_view HelpTopicFile(int topic) {
     case help_topic::kChoiceList: return "hlp\\52000.DOC";
     case help_topic::kPairwise: return "hlp\\PAIRWISE.DOC";
     case help_topic::kAdvisor: return "hlp\\ADVISOR.DOC";
+    case help_topic::kRobustness: return "hlp\\ROBUST.DOC";
     default: return kHelpIndexFile;
   }
 }

@@ -47,6 +47,7 @@ constexpr int kDataByFactors = 63;
 constexpr int kEvaluation = 64;
 constexpr int kPairwiseQuestions = 121;  // the pairwise comparison's scale
 constexpr int kPairwiseWeights = 122;    // and the weights it gives
+constexpr int kRobustness = 131;         // the robustness screen
 }  // namespace prompt
 
 // Menus given as lists of menu-file entries.
@@ -60,6 +61,8 @@ constexpr std::string_view kFactorsPullDown = "32,33,54";
 constexpr std::string_view kSavingFactorsPullDown = "32,120,54";
 constexpr std::string_view kDataPullDown = "35,34";
 constexpr std::string_view kEvaluatePullDown = "44,46,47,68";
+// With saving switched on, the robustness of the ranking too.
+constexpr std::string_view kSavingEvaluatePullDown = "44,46,47,68,130";
 constexpr std::string_view kPrintPullDown = "51,52,53,67,69,70,71";
 // The evaluation screen's sort pull-down, opened under this position.
 constexpr std::string_view kSortPullDown = "37,38,39";
@@ -80,6 +83,7 @@ constexpr int kEvaluation = 7;
 constexpr int kChoiceList = 8;
 constexpr int kAdvisor = 9;    // the advisor window
 constexpr int kPairwise = 12;  // the pairwise comparison of factors
+constexpr int kRobustness = 13;
 }  // namespace help_topic
 
 }  // namespace pn

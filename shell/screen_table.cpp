@@ -6,6 +6,7 @@
 #include "editing/factor.h"
 #include "editing/pairwise_screen.h"
 #include "evaluation/evaluation_screen.h"
+#include "evaluation/robustness_screen.h"
 #include "model/backup.h"
 #include "model/model.h"
 #include "shell/frame.h"
@@ -40,6 +41,8 @@ ShellScreens ProgramScreens() {
   screens.runFactors = FactorListScreen;
   screens.drawEvaluation = showEvaluationFrame;
   screens.runEvaluation = runEvaluation;
+  screens.drawRobustness = showRobustnessFrame;
+  screens.runRobustness = runRobustnessScreen;
   screens.drawChoices = DrawChoiceScreenFrame;
   screens.runChoices = ChoiceListScreen;
   screens.drawDataByFactors = DrawDataByFactorsFrame;

@@ -81,12 +81,17 @@ ScreenState DataMenu() {
   return ScreenState::Idle;
 }
 
-ScreenState EvaluateMenu() {
-  std::uint8_t item = RunPullDownItem(menu_entries::kEvaluatePullDown);
+// The described edition's pull-down has no Robustness item; with saving on
+// it has one where the program has the screen.
+ScreenState EvaluateMenu(const ShellScreens& screens) {
+  const bool robustness = Offered(screens.runRobustness);
+  std::uint8_t item = RunPullDownItem(robustness ? menu_entries::kSavingEvaluatePullDown
+                                                 : menu_entries::kEvaluatePullDown);
   if (item == 'S') return ScreenState::Evaluate;
   if (item == 'F') return ScreenState::ScoresByFactor;
   if (item == 'C') return ScreenState::ScoresByChoice;
   if (item == 'A') return ScreenState::Advisor;
+  if (item == 'R' && robustness) return ScreenState::Robustness;
   return ScreenState::Idle;
 }
 
@@ -208,7 +213,7 @@ void ActOnCommand(ShellState& shell, const ShellScreens& screens) {
     // A data screen waiting to open on an item keeps its state.
     if (!shell.viewJump) shell.state = DataMenu();
   } else if (command == 'E') {
-    shell.state = EvaluateMenu();
+    shell.state = EvaluateMenu(screens);
   } else if (command == 'P') {
     shell.state = ScreenState::PrintMenu;
   } else if (command == 'H') {
@@ -287,6 +292,16 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
     case ScreenState::Advisor:
       RunScreen(shell, screens.drawEvaluation, prompt::kEvaluation, screens.runEvaluation,
                 static_cast<int>(shell.state));
+      break;
+    case ScreenState::Robustness:
+      RunScreen(shell, screens.drawRobustness, prompt::kRobustness, screens.runRobustness);
+      // Esc goes back to the ranking, and Complete on from it.
+      if (shell.screenResult == key::kEsc || shell.screenResult == key::kF3 ||
+          shell.screenResult == screen_result::kComplete)
+        shell.state = ScreenState::Evaluate;
+      if (shell.screenResult == key::kEsc || shell.screenResult == key::kF3)
+        RunScreen(shell, screens.drawEvaluation, prompt::kEvaluation, screens.runEvaluation,
+                  static_cast<int>(ScreenState::Evaluate));
       break;
     case ScreenState::FileMenu:
       Call(screens.drawGoal);

@@ -29,8 +29,9 @@ enum class ScreenState : std::int16_t {
   ScoresByChoice = 11,
   PrintMenu = 12,
   Advisor = 13,
-  Pairwise = 14,  // importance by comparing factors in pairs (with saving on)
-  Idle = 99,      // no screen; the next pass goes to the menu bar
+  Pairwise = 14,    // importance by comparing factors in pairs (with saving on)
+  Robustness = 15,  // how sure the ranking is (with saving on)
+  Idle = 99,        // no screen; the next pass goes to the menu bar
 };
 
 struct ShellState {
@@ -80,6 +81,8 @@ struct ShellScreens {
   std::function<std::uint8_t(Text<3>& viewJumpCode, bool& viewJump)> runDataByChoices;
   std::function<void()> drawEvaluation;
   std::function<std::uint8_t(int entryAction)> runEvaluation;  // the state number
+  std::function<void()> drawRobustness;
+  std::function<std::uint8_t()> runRobustness;
   // The full edition's commands, offered only where the switch "S" is given.
   std::function<std::uint8_t()> runPairwise;  // draws its own panel
   std::function<void()> backupModel;

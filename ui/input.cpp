@@ -1,6 +1,7 @@
 #include "ui/input.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,43 +53,57 @@ void TakeUpEndRequest(EndRequest request) {
   if (end) EndAsRequested(request);
 }
 
-// The next key, or a left click (code 0, extended, with its cell) when a
-// mouse is present: a press and then a release within this wait. A key
-// that arrives while the button is held cancels the click, and so does a
-// wait that begins with the button already down.
+// What one event gives: a key, or a left click (code 0, extended, with its
+// cell) when a mouse is present and a press was seen before this release;
+// nothing for paste marks, dropped pasted characters, presses and end
+// requests (which go to their handler). A key that arrives while the button
+// is held cancels the click.
+std::optional<std::uint8_t> TakeEvent(const InputEvent& event, bool& pressedSeen) {
+  switch (event.kind) {
+    case InputEvent::Kind::PasteStart: paste = PasteState{true, pasteTargets == 0}; break;
+    case InputEvent::Kind::PasteEnd: paste = PasteState{}; break;
+    case InputEvent::Kind::Key:
+      if (paste.open) {
+        paste.dropped = paste.dropped || pasteTargets == 0;
+        if (paste.dropped) break;
+        state.pasted = true;
+      }
+      pressedSeen = false;
+      state.extended = event.extended;
+      if (event.code == 30 && !event.extended) return key::kEnter;  // Ctrl+^
+      return event.code;
+    case InputEvent::Kind::EndRequest:
+      TakeUpEndRequest(static_cast<EndRequest>(event.code));
+      // The handler may have read keys and clicks of its own.
+      if (state.mousePresent) state.mouseClick = false;
+      pressedSeen = false;
+      break;
+    case InputEvent::Kind::ButtonDown: pressedSeen = state.mousePresent; break;
+    case InputEvent::Kind::ButtonUp:
+      if (!pressedSeen) break;
+      pressedSeen = false;
+      state.mouseColumn = std::clamp(event.column, 1, kScreenColumns);
+      state.mouseRow = std::clamp(event.row, 1, kScreenRows);
+      state.mouseClick = true;
+      state.extended = true;
+      return key::kMouseClick;
+  }
+  return std::nullopt;
+}
+
+// The next key or click; a wait that begins with the button already down
+// gives no click for its release.
 std::uint8_t AwaitEvent(Console& console) {
   if (state.mousePresent) state.mouseClick = false;
   bool pressedSeen = false;
   for (;;) {
-    const InputEvent event = console.WaitEvent();
-    switch (event.kind) {
-      case InputEvent::Kind::PasteStart: paste = PasteState{true, pasteTargets == 0}; continue;
-      case InputEvent::Kind::PasteEnd: paste = PasteState{}; continue;
-      case InputEvent::Kind::Key:
-        if (paste.open) {
-          paste.dropped = paste.dropped || pasteTargets == 0;
-          if (paste.dropped) continue;
-          state.pasted = true;
-        }
-        state.extended = event.extended;
-        return event.code;
-      case InputEvent::Kind::EndRequest:
-        TakeUpEndRequest(static_cast<EndRequest>(event.code));
-        // The handler may have read keys and clicks of its own.
-        if (state.mousePresent) state.mouseClick = false;
-        pressedSeen = false;
-        continue;
-      case InputEvent::Kind::ButtonDown: pressedSeen = state.mousePresent; continue;
-      case InputEvent::Kind::ButtonUp:
-        if (!pressedSeen) continue;
-        state.mouseColumn = std::clamp(event.column, 1, kScreenColumns);
-        state.mouseRow = std::clamp(event.row, 1, kScreenRows);
-        state.mouseClick = true;
-        state.extended = true;
-        return key::kMouseClick;
-    }
+    if (std::optional<std::uint8_t> code = TakeEvent(console.WaitEvent(), pressedSeen))
+      return *code;
   }
 }
+
+// A press seen by PollKey whose release has not come yet.
+bool polledPress = false;
 
 }  // namespace
 
@@ -112,9 +127,26 @@ std::uint8_t ReadKey() {
     return pushed.code;
   }
   state.extended = false;
-  const std::uint8_t code = AwaitEvent(ActiveConsole());
-  if (code == 30 && !state.extended) return key::kEnter;  // Ctrl+^
-  return code;
+  polledPress = false;
+  return AwaitEvent(ActiveConsole());
+}
+
+bool PollKey(std::uint8_t& code) {
+  if (!queue.Empty()) {
+    code = ReadKey();
+    return true;
+  }
+  Console& console = ActiveConsole();
+  while (console.EventWaiting()) {
+    state.pasted = false;
+    state.extended = false;
+    if (state.mousePresent) state.mouseClick = false;
+    if (std::optional<std::uint8_t> taken = TakeEvent(console.WaitEvent(), polledPress)) {
+      code = *taken;
+      return true;
+    }
+  }
+  return false;
 }
 
 void PushKey(std::uint8_t code, bool extended) {

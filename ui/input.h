@@ -27,6 +27,9 @@ void DetectMouse();
 // else a paste is dropped, so it never runs commands.
 std::uint8_t ReadKey();
 void PushKey(std::uint8_t code, bool extended);
+// For work that goes on while keys may come: a key (or click) typed so far,
+// as ReadKey gives it, without waiting. FALSE when there is none yet.
+bool PollKey(std::uint8_t& code);
 
 // While one exists, ReadKey delivers the characters of a paste (with the
 // pasted flag set) instead of dropping them.

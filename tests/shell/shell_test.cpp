@@ -76,6 +76,7 @@ struct FakeScreens {
     s.runDataByChoices = [this](Text<3>&, bool&) { return Next("data by choices"); };
     s.runEvaluation = [this](int action) { return Next("evaluate " + std::to_string(action)); };
     s.runPairwise = [this] { return Next("pairwise"); };
+    s.runRobustness = [this] { return Next("robustness"); };
     s.backupModel = Record("backup");
     s.restoreModel = Record("restore");
     return s;
@@ -685,6 +686,29 @@ TEST_F(ShellTest, EvaluatePullDownRunsTheEvaluationWithTheStateNumber) {
   for (const char* item : {"s", "f", "c", "a"}) console->Text("e").Text(item);
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"evaluate 4", "evaluate 10", "evaluate 11", "evaluate 13"}));
+}
+
+// With saving on, Evaluate > Robustness; Esc there shows the ranking, and
+// Complete goes on from it. Without saving the item is not in the menu.
+TEST_F(ShellTest, RobustnessRunsWithSavingOnAndEscGoesBackToTheRanking) {
+  std::string item;
+  auto lastItem = [&](const MemoryConsole& c) { item = c.TextAt(52, 8, 16); };
+  Start();
+  console->Text("e").Then(lastItem).Text("r");
+  Run();
+  EXPECT_EQ(fakes.Runs(), Calls{});
+  EXPECT_EQ(item.find("Robustness"), std::string::npos) << item;
+
+  AddSwitch("/S");
+  fakes.calls.clear();
+  fakes.results = {{"robustness", {screen_result::kEscape, screen_result::kComplete}},
+                   {"evaluate 4", {screen_result::kEscape}},
+                   {"goal", {screen_result::kEscape}}};
+  console->Text("e").Then(lastItem).Text("r");
+  console->Text("e").Text("r");
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"robustness", "evaluate 4", "robustness", "goal"}));
+  EXPECT_NE(item.find("Robustness"), std::string::npos) << item;
 }
 
 TEST_F(ShellTest, FileItems) {

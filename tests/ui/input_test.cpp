@@ -44,6 +44,27 @@ TEST_F(InputTest, TypeAheadIsKept) {
   EXPECT_TRUE(console->ScriptDone());
 }
 
+// While the program works it takes the keys typed so far, without waiting
+// for the next one.
+TEST_F(InputTest, PollKeyTakesWhatWasTypedAndNeverWaits) {
+  console->Key('n');  // typed later: not there yet
+  std::uint8_t code = 0;
+  EXPECT_FALSE(PollKey(code));
+  EXPECT_EQ(console->Waits(), 0);
+  PushKey('p', false);
+  console->TypeAhead(key::kF5, true).TypeAhead(30);
+  ASSERT_TRUE(PollKey(code));
+  EXPECT_EQ(code, 'p');
+  ASSERT_TRUE(PollKey(code));
+  EXPECT_EQ(code, key::kF5);
+  EXPECT_TRUE(Input().extended);
+  ASSERT_TRUE(PollKey(code));
+  EXPECT_EQ(code, key::kEnter);  // Ctrl+^, as ReadKey gives it
+  EXPECT_FALSE(Input().extended);
+  EXPECT_FALSE(PollKey(code));
+  EXPECT_EQ(ReadKey(), 'n');
+}
+
 TEST_F(InputTest, PushedKeysComeFirstAndKeepTheClickFlag) {
   console->Click(3, 4).Key('z');
   EXPECT_EQ(ReadKey(), key::kMouseClick);
