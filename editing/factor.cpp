@@ -456,7 +456,13 @@ class FactorList {
       if (!RealToText(factor->importance, 0, kImportanceWidth, number)) return ReadKey();
       const NumberEntry entry = EnterNumber(number, kImportanceWidth, column + 30, row);
       code = entry.code;
-      if (entry.read) factor->importance = ClampImportance(entry.value);
+      if (entry.read) {
+        factor->importance = ClampImportance(entry.value);
+      } else if (RealToText(factor->importance, 0, kImportanceWidth, number)) {
+        // Left without a number: the column shows what is stored, not the
+        // digits that were typed and dropped.
+        WriteAt(column + 30, row, number.view());
+      }
     }
     if (code != key::kEnter) return code;
     Input().extended = true;

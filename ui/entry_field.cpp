@@ -157,7 +157,10 @@ class LineEditor {
       return true;
     }
     if (!acceptable) return false;
-    if (pos < width_) Enter(static_cast<char>(c));
+    // A full number refuses more as a text does: inserting would push its
+    // last digit off.
+    if (!anyPrintable_ && !TextFits()) ActiveConsole().Tone();
+    else if (pos < width_) Enter(static_cast<char>(c));
     return true;
   }
 

@@ -213,6 +213,7 @@ TEST_F(FactorListTest, AnImportanceThatIsNoNumberStaysInTheColumnUntilMendedOrLe
   RunList();
   EXPECT_EQ(Nth(0)->importance, 5.0f);
   EXPECT_EQ(Nth(1)->importance, 70.0f);
+  EXPECT_EQ(Script().TextAt(37, 11, 3), " 70") << "the column shows the stored importance";
 }
 
 TEST_F(FactorListTest, PlusAndMinusStopAtTheEndsOfTheScale) {

@@ -157,6 +157,19 @@ TEST_F(EntryFieldTest, PastTheLastPositionOnlyANumberFieldEnds) {
   EXPECT_EQ(Entry().endPosition, 3);
 }
 
+// Inserting into a full number field refuses the digit with the tone instead
+// of pushing the last digit off the end.
+TEST_F(EntryFieldTest, AFullNumberFieldRefusesAnInsertedDigit) {
+  Text<6> number;
+  Entry().startPosition = 0;
+  Entry().insertMode = true;
+  const int tonesBefore = console->Tones();
+  console->Text("123").Key(key::kHome, true).Text("98").Key(key::kEnter);
+  EXPECT_EQ(NumberField(number, 4, 1, 2), key::kEnter);
+  EXPECT_EQ(number.view(), "9123");
+  EXPECT_EQ(console->Tones() - tonesBefore, 1);
+}
+
 // A paste fills the field as typed text, but never ends it: exit characters
 // and control characters in it are skipped, and what does not fit is dropped.
 TEST_F(EntryFieldTest, PasteFillsTheFieldAndNeverEndsIt) {
