@@ -108,55 +108,9 @@ std::string modelFile;
 // The image of the open model as it was made new, loaded or saved.
 std::vector<std::uint8_t> unchangedImage;
 
-// What a change is measured on: the open model's blocks with every text cut at
-// its trailing blanks (entry fields pad what they edit), without the working
-// ranges an evaluation leaves in unlimited factors, and with the factors in
-// code order (the factor list sorts them by importance whenever it opens).
+// What a change is measured on.
 std::vector<std::uint8_t> ComparableImage() {
-  std::vector<std::uint8_t> image;
-  auto add = [&image]<std::size_t N, class Record>(
-                 const Record& record, void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
-    std::array<std::uint8_t, N> bytes{};
-    encode(record, bytes);
-    image.insert(image.end(), bytes.begin(), bytes.end());
-  };
-  auto plain = []<std::size_t N>(Text<N>& text) {
-    SetField(text, TrimTrailingBlanks(text.view()));
-  };
-  auto endOfList = [&image] { image.push_back(0xFF); };
-
-  Model model = OpenModel();
-  plain(model.name);
-  plain(model.title);
-  add(model, &EncodeModel);
-  for (const GoalLine* line = OpenModel().goalLines; line != nullptr; line = line->next) {
-    GoalLine copy = *line;
-    plain(copy.text);
-    add(copy, &EncodeGoalLine);
-  }
-  endOfList();
-  std::vector<std::array<std::uint8_t, file_layout::kFactor>> factors;
-  for (const Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next) {
-    Factor copy = *factor;
-    plain(copy.name);
-    if (copy.limited == 0) copy.maxLimit = copy.minLimit = 0.0f;
-    EncodeFactor(copy, factors.emplace_back());
-  }
-  std::sort(factors.begin(), factors.end());  // the code leads each block
-  for (const auto& block : factors) image.insert(image.end(), block.begin(), block.end());
-  endOfList();
-  ChoiceSet choices = OpenChoices();
-  plain(choices.name);
-  add(choices, &EncodeChoiceSet);
-  for (const Choice* choice = OpenChoices().choices; choice != nullptr; choice = choice->next) {
-    Choice copy = *choice;
-    plain(copy.name);
-    add(copy, &EncodeChoice);
-    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next)
-      add(*cell, &EncodeDataCell);
-    endOfList();
-  }
-  return image;
+  return ComparableModelImage(OpenModel(), OpenChoices());
 }
 
 void MarkUnchanged(std::string file) {

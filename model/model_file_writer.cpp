@@ -1,5 +1,6 @@
 #include "model/model_file_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <span>
@@ -73,6 +74,53 @@ bool EncodeModelFile(const Model& model, const ChoiceSet& choices,
     image.insert(image.end(), bytes.begin(), bytes.end());
     return true;
   });
+}
+
+std::vector<std::uint8_t> ComparableModelImage(const Model& model, const ChoiceSet& choices) {
+  std::vector<std::uint8_t> image;
+  auto add = [&image]<std::size_t N, class Record>(
+                 const Record& record, void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
+    std::array<std::uint8_t, N> bytes{};
+    encode(record, bytes);
+    image.insert(image.end(), bytes.begin(), bytes.end());
+  };
+  auto plain = []<std::size_t N>(Text<N>& text) {
+    SetField(text, TrimTrailingBlanks(text.view()));
+  };
+  auto endOfList = [&image] { image.push_back(0xFF); };
+
+  Model header = model;
+  plain(header.name);
+  plain(header.title);
+  add(header, &EncodeModel);
+  for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next) {
+    GoalLine copy = *line;
+    plain(copy.text);
+    add(copy, &EncodeGoalLine);
+  }
+  endOfList();
+  std::vector<std::array<std::uint8_t, file_layout::kFactor>> factors;
+  for (const Factor* factor = model.factors; factor != nullptr; factor = factor->next) {
+    Factor copy = *factor;
+    plain(copy.name);
+    if (copy.limited == 0) copy.maxLimit = copy.minLimit = 0.0f;
+    EncodeFactor(copy, factors.emplace_back());
+  }
+  std::sort(factors.begin(), factors.end());  // the code leads each block
+  for (const auto& block : factors) image.insert(image.end(), block.begin(), block.end());
+  endOfList();
+  ChoiceSet set = choices;
+  plain(set.name);
+  add(set, &EncodeChoiceSet);
+  for (const Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
+    Choice copy = *choice;
+    plain(copy.name);
+    add(copy, &EncodeChoice);
+    for (const DataCell* cell = choice->cells; cell != nullptr; cell = cell->next)
+      add(*cell, &EncodeDataCell);
+    endOfList();
+  }
+  return image;
 }
 
 bool SaveModelFile(std::string_view fileName, const Model& model, const ChoiceSet& choices) {

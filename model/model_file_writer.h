@@ -15,6 +15,13 @@ namespace pn {
 bool EncodeModelFile(const Model& model, const ChoiceSet& choices,
                      std::vector<std::uint8_t>& image);
 
+// What a change of a model is measured on: its blocks with every text cut at
+// its trailing blanks (entry fields pad what they edit), without the working
+// ranges an evaluation leaves in unlimited factors, and with the factors in
+// code order (the factor list sorts them by importance whenever it opens).
+// Two models hold the same data when their images are equal.
+std::vector<std::uint8_t> ComparableModelImage(const Model& model, const ChoiceSet& choices);
+
 // Writes the model to the named file (a DOS name, platform/dos.h), replacing
 // it only once the whole file is written and on the disk: a failed save leaves
 // the old file as it was. Blocks are written one at a time.

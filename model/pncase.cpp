@@ -120,10 +120,17 @@ void ResetModel(Model& model, std::string_view name) {
   ReleaseGoalLines(model);
 }
 
+namespace {
+std::uint32_t openModelGeneration = 0;
+}  // namespace
+
 void ResetOpenModel(std::string_view name) {
   ResetChoiceSet(OpenChoices(), name);
   ResetModel(OpenModel(), name);
+  ++openModelGeneration;
 }
+
+std::uint32_t OpenModelGeneration() { return openModelGeneration; }
 
 // --- Find and navigation ---------------------------------------------------
 
@@ -741,7 +748,9 @@ bool LoadModelFile(std::string_view fileName, Model& model, ChoiceSet& choices) 
 }
 
 bool LoadModelFile(std::string_view fileName) {
-  return LoadModelFile(fileName, OpenModel(), OpenChoices());
+  const bool takenOver = LoadModelFile(fileName, OpenModel(), OpenChoices());
+  if (takenOver) ++openModelGeneration;
+  return takenOver;
 }
 
 }  // namespace pn

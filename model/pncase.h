@@ -136,6 +136,9 @@ ChoiceSet& OpenChoices();
 void ResetChoiceSet(ChoiceSet& choices, std::string_view name);
 void ResetModel(Model& model, std::string_view name);
 void ResetOpenModel(std::string_view name);
+// Goes up each time the open model is replaced: reset, or taken over from a
+// file. What belongs to one model (its edit history) starts again when it moves.
+std::uint32_t OpenModelGeneration();
 
 // Releasing lists (each leaves the head null).
 void ReleaseCells(Choice& choice);
