@@ -201,6 +201,10 @@ void WriteHeader(const Record& record, std::ostream& out) {
 
 void WriteRanking(const Record& record, std::ostream& out) {
   out << "<section id=\"ranking\">\n<h2>Ranking</h2>\n";
+  if (record.ranking.empty()) {
+    out << "<p>The model has no choices.</p>\n</section>\n";
+    return;
+  }
   out << "<p>Leader (the highest high score not eliminated): <strong class=\"leader\">"
       << Escaped(ChoiceName(record.leader)) << "</strong></p>\n";
   out << "<table class=\"chart ranking\">\n<thead><tr><th class=\"num\">Rank</th><th>Choice</th>"
@@ -353,9 +357,13 @@ struct Band {
 
 void WriteSensitivity(const Record& record, std::ostream& out) {
   out << "<section id=\"sensitivity\">\n<h2>Weight sensitivity</h2>\n";
-  if (record.leader == nullptr) {
-    out << "<p>No choice leads: every choice is eliminated, whatever the importances.</p>\n"
-           "</section>\n";
+  if (record.leader == nullptr || record.factors.empty()) {
+    out << "<p>"
+        << (record.choices.empty()     ? "No choice leads: the model has no choices."
+            : record.leader == nullptr ? "No choice leads: every choice is eliminated, whatever "
+                                         "the importances."
+                                       : "The model has no factors.")
+        << "</p>\n</section>\n";
     return;
   }
   std::vector<Band> bands;
@@ -430,13 +438,18 @@ void WriteTable(const Table& table, std::string_view kind, std::size_t numbersFr
 
 void WriteFactors(const Record& record, std::ostream& out) {
   out << "<section id=\"factors\">\n<h2>Factors</h2>\n";
-  WriteTable(FactorTable(record), "factors", 2, 3, out);
+  if (record.factors.empty()) out << "<p>The model has no factors.</p>\n";
+  else WriteTable(FactorTable(record), "factors", 2, 3, out);
   out << "</section>\n";
 }
 
 // The data table, split into tables of a few factors each.
 void WriteData(const Record& record, std::ostream& out) {
   out << "<section id=\"data\">\n<h2>Data</h2>\n";
+  if (record.choices.empty()) {
+    out << "<p>The model has no choices.</p>\n</section>\n";
+    return;
+  }
   const Table table = DataTable(record);
   const std::size_t factors = table.front().size() - 1;
   for (std::size_t first = 0; first < std::max<std::size_t>(factors, 1);

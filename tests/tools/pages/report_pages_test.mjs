@@ -6,7 +6,7 @@
 // A screenshot and the two PDFs of each page are kept in the output directory.
 //
 //   node report_pages_test.mjs --pnreport PATH --pnmodel PATH --models DIR
-//        --fixture MARKUP.txt --out DIR
+//        --fixtures DIR --out DIR
 //
 // Chromium is driven through its DevTools protocol over a pipe
 // (--remote-debugging-pipe): no port, no network, nothing from npm.
@@ -41,7 +41,7 @@ function parseArguments(argv) {
     if (!argv[i].startsWith('--')) throw new Error(`unknown argument ${argv[i]}`);
     options[argv[i].slice(2)] = argv[++i];
   }
-  for (const needed of ['pnreport', 'pnmodel', 'models', 'fixture', 'out']) {
+  for (const needed of ['pnreport', 'pnmodel', 'models', 'fixtures', 'out']) {
     if (!options[needed]) throw new Error(`--${needed} is missing`);
   }
   return options;
@@ -79,6 +79,8 @@ class Browser {
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      // A container's small /dev/shm must not crash the renderer.
+      '--disable-dev-shm-usage',
       `--user-data-dir=${profile}`, '--remote-debugging-pipe',
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -449,10 +451,15 @@ function checkPage(record, drawn, check) {
   for (const item of fills) byFill.set(item.split(' ')[1], (byFill.get(item.split(' ')[1]) || 0) + 1);
   check.that([...byFill.values()].every((n) => n === 1), 'each factor its own pattern');
 
+  check.equal(drawn.factorRows.map((row) => row.slice(0, 2)),
+              record.factors.map((f) => [trimCode(f.code), f.name]), 'the factor table');
+  const dataNames = drawn.dataRows[0]?.slice(1).map((row) => row[0]) ?? [];
+  check.equal(dataNames, record.choices.map((c) => c.name), 'the data table');
+
   // Weight sensitivity: a band per factor between the nearest importances at
   // which another choice leads, the importance marked inside it.
-  if (record.leader === null) {
-    check.equal(drawn.tornado.length, 0, 'sensitivity bands without a leader');
+  if (record.leader === null || record.factors.length === 0) {
+    check.equal(drawn.tornado.length, 0, 'sensitivity bands without a leader or factors');
     return;
   }
   check.equal(drawn.tornado.length, record.weightSensitivity.length, 'sensitivity bands');
@@ -482,10 +489,6 @@ function checkPage(record, drawn, check) {
                 `${what}: text`);
   }
 
-  check.equal(drawn.factorRows.map((row) => row.slice(0, 2)),
-              record.factors.map((f) => [trimCode(f.code), f.name]), 'the factor table');
-  const dataNames = drawn.dataRows[0]?.slice(1).map((row) => row[0]);
-  check.equal(dataNames, record.choices.map((c) => c.name), 'the data table');
 }
 
 // --- The run -----------------------------------------------------------------------
@@ -493,11 +496,15 @@ function checkPage(record, drawn, check) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   fs.mkdirSync(options.out, { recursive: true });
-  const markup = path.join(options.out, 'MARKUP.PNM');
-  run(options.pnmodel, ['compile', options.fixture, '-o', markup]);
   const samples = fs.readdirSync(options.models).filter((f) => f.endsWith('.PNM')).sort();
   if (samples.length === 0) throw new Error(`no sample models in ${options.models}`);
-  const models = [...samples.map((f) => path.join(options.models, f)), markup];
+  const models = samples.map((f) => path.join(options.models, f));
+  // The fixtures' texts, compiled beside the pages.
+  for (const text of fs.readdirSync(options.fixtures).filter((f) => f.endsWith('.txt')).sort()) {
+    const model = path.join(options.out, path.basename(text, '.txt').toUpperCase() + '.PNM');
+    run(options.pnmodel, ['compile', path.join(options.fixtures, text), '-o', model]);
+    models.push(model);
+  }
 
   const chromium = findOnPath(['chromium', 'chromium-browser']);
   if (!chromium) {
