@@ -66,8 +66,8 @@ svg.axis { height: 1.1rem; font-size: 10px; fill: var(--muted); }
 .band { fill: var(--band); }
 .mark { stroke: #000; stroke-width: 2px; }
 .mark-dot { fill: #fff; stroke: #000; stroke-width: 2px; }
-.key { display: inline-block; vertical-align: -.15rem; margin: 0 .25rem 0 .9rem; }
-.key:first-child { margin-left: 0; }
+.key-item { display: inline-block; white-space: nowrap; margin-right: 1.1rem; }
+.key { display: inline-block; vertical-align: -.15rem; margin-right: .3rem; }
 pre.advice { margin: .4rem 0; padding: .7rem .9rem; background: #fbfaf3; border: 1px solid var(--rule);
   font: 13px/1.4 "DejaVu Sans Mono", "Liberation Mono", monospace; white-space: pre-wrap;
   overflow-wrap: anywhere; }
@@ -186,6 +186,13 @@ std::string FactorNames(const std::vector<const Factor*>& factors) {
   return names;
 }
 
+// One entry of a chart's key: a swatch and what it stands for, kept together.
+void WriteKey(std::ostream& out, std::string_view swatch, std::string_view meaning) {
+  out << "<span class=\"key-item\"><svg class=\"key\" width=\"22\" height=\"12\" "
+         "aria-hidden=\"true\">"
+      << swatch << "</svg>" << meaning << "</span>";
+}
+
 void WriteHeader(const Record& record, std::ostream& out) {
   const std::string title = Trimmed(record.model->title.view());
   out << "<header>\n<h1>" << Escaped(title.empty() ? "Decision record" : title) << "</h1>\n";
@@ -236,13 +243,16 @@ void WriteRanking(const Record& record, std::ostream& out) {
         << Percent(high - low) << "\" height=\"12\"/></svg></td></tr>\n";
   }
   out << "</tbody>\n</table>\n";
-  out << "<p class=\"legend\"><svg class=\"key\" width=\"22\" height=\"12\"><rect class=\"low\" "
-         "width=\"22\" height=\"12\"/></svg>solid: the low score, from the unfavourable end of "
-         "each range<svg class=\"key\" width=\"22\" height=\"12\"><rect class=\"high\" "
-         "width=\"22\" height=\"12\"/></svg>light: on to the high score (the uncertainty)"
-         "<svg class=\"key\" width=\"22\" height=\"12\"><rect fill=\"url(#out-sure)\" width=\"11\" "
-         "height=\"12\"/><rect x=\"11\" fill=\"url(#out-unsure)\" width=\"11\" height=\"12\"/>"
-         "</svg>hatched grey: eliminated</p>\n</section>\n";
+  out << "<p class=\"legend\">";
+  WriteKey(out, "<rect class=\"low\" width=\"22\" height=\"12\"/>",
+           "solid: the low score, from the unfavourable end of each range");
+  WriteKey(out, "<rect class=\"high\" width=\"22\" height=\"12\"/>",
+           "light: on to the high score (the uncertainty)");
+  WriteKey(out,
+           "<rect fill=\"url(#out-sure)\" width=\"11\" height=\"12\"/><rect x=\"11\" "
+           "fill=\"url(#out-unsure)\" width=\"11\" height=\"12\"/>",
+           "hatched grey: eliminated");
+  out << "</p>\n</section>\n";
 }
 
 struct Segment {
