@@ -102,14 +102,15 @@ void showAdvice(RowList& advice) {
 
 void runAdvisor() {
   waitBox = WaitBox{};
-  SaveScreen();
-  RowList advice;
-  InitList(advice);
-  WaitBoxProgress progress;
-  writeAdviceAsShown(advice, progress);
-  showAdvice(advice);
-  FreeList(advice);
-  RestoreScreen();
+  {
+    const SavedScreen saved;
+    RowList advice;
+    InitList(advice);
+    WaitBoxProgress progress;
+    writeAdviceAsShown(advice, progress);
+    showAdvice(advice);
+    FreeList(advice);
+  }
   waitBox = WaitBox{};
 }
 

@@ -45,12 +45,10 @@ void DrawChoiceRows(RowList& rows, int x1, int y1, int x2, int y2) {
 
 // The name field of a choice row: capitals only; help comes back to it.
 std::uint8_t NameField(Choice& choice, int x, int y) {
+  const ScopedEntrySettings settings;
   Entry().uppercase = true;
   Entry().startPosition = 0;
-  const std::uint8_t code =
-      TextFieldWithHelp(choice.name, kNameWidth, x + kNameOffset, y, help_topic::kChoiceList);
-  Entry().uppercase = false;
-  return code;
+  return TextFieldWithHelp(choice.name, kNameWidth, x + kNameOffset, y, help_topic::kChoiceList);
 }
 
 std::uint8_t EnterChoiceName(Choice& choice, int x, int y) {

@@ -195,7 +195,7 @@ bool ChooseRating(int x, int y, DataCell& cell, const Factor& factor, bool hadVa
   DataCell placed = cell;
   MoveIntoLimits(placed, factor);
   bool chosen = false;
-  SaveScreen();
+  const SavedScreen saved;
   RowList labels;
   InitList(labels);
   for (std::string_view label : RatingLabels(type))
@@ -223,7 +223,6 @@ bool ChooseRating(int x, int y, DataCell& cell, const Factor& factor, bool hadVa
     }
   }
   FreeList(labels);
-  RestoreScreen();
   return chosen;
 }
 

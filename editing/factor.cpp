@@ -369,7 +369,6 @@ class FactorList {
     for (bool running = true; running;) {
       if (rebuild_) Rebuild();
       ShowSpanAndPrompt();
-      Assign("+-", Entry().exitCharacters);
       std::uint8_t code;
       Action action;
       if (openDetails) {
@@ -379,12 +378,10 @@ class FactorList {
         code = key::kF2;
         action = Action::Details;
       } else {
-        char unused[1];
-        code = RunListBox(box_, unused, sizeof unused);
+        code = RunRows();
         current_ = Selected();
         action = Input().mouseClick ? ClickAction(code) : KeyAction(code);
       }
-      Assign("", Entry().exitCharacters);
       running = Act(action, code, result);
     }
     FreeList(box_.rows);
@@ -418,6 +415,15 @@ class FactorList {
     SetListColors(box_, Scheme().frameColor, Scheme().background, box_.highlightForeground,
                   box_.highlightBackground);
     rebuild_ = false;
+  }
+
+  // + and - end the row fields: they set the importance, also while a name
+  // is typed.
+  std::uint8_t RunRows() {
+    const ScopedEntrySettings settings;
+    Assign("+-", Entry().exitCharacters);
+    char unused[1];
+    return RunListBox(box_, unused, sizeof unused);
   }
 
   void ShowSpanAndPrompt() {
@@ -621,8 +627,7 @@ class FactorList {
 }  // namespace
 
 void DrawImportanceBar(int a, int b, int row, float importance) {
-  std::uint8_t foreground = 0, background = 0;
-  GetColors(foreground, background);
+  const SavedColors colors;
   UseTextColors();
   WriteRealAt(a, row, 0, 3, importance);
   a += 4;
@@ -648,7 +653,6 @@ void DrawImportanceBar(int a, int b, int row, float importance) {
   UseTextColors();
   GotoXY(a + filled + 1, row);
   WriteRepeated(' ', b - a - filled);
-  SetColors(foreground, background);
 }
 
 void DrawFactorScreenFrame() {

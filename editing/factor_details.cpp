@@ -227,12 +227,13 @@ class DetailsDialog {
   explicit DetailsDialog(Factor* factor) : factor_(factor) {}
 
   std::uint8_t Run() {
+    const ScopedEntrySettings settings;
+    Assign(kFactorMoveKeys, Entry().exitScanCodes);
     std::uint8_t code = key::kEsc;
     for (bool open = true; open;) {
       StartEmptyRangeAtNewLimits(*factor_);
       OpenedAs& opened = OpenedAsOf(*factor_);
       ShowFactor(*factor_);
-      Assign(kFactorMoveKeys, Entry().exitScanCodes);
       const FactorType typeBefore = factor_->type;
       code = RunField();
       bool extended = Input().extended;
@@ -249,7 +250,6 @@ class DetailsDialog {
       } else {
         open = Act(code, extended, clicked);
       }
-      Assign("", Entry().exitScanCodes);
     }
     return code;
   }
@@ -317,6 +317,7 @@ class DetailsDialog {
     if (field_ == kQuestionField) Assign(std::string_view(&answer_, 1), text);
     if (field_ >= kMaximumField) RealToText(ValueOf(*factor_, field_), 1, kValueWidth, text);
     const Text<10> before = text;
+    const ScopedEntrySettings settings;
     Entry().startPosition = 0;
     Entry().uppercase = field_ <= kQuestionField;
     SetColors(kWhite, Scheme().background);
@@ -337,7 +338,6 @@ class DetailsDialog {
     } else {
       code = RunValueField(text, before);
     }
-    Entry().uppercase = false;
     // Only what the user changed is stored: a text left alone changes nothing
     // (the type R, which has no type text, stays R; a limit keeps its digits
     // beyond the one decimal shown).
@@ -413,16 +413,12 @@ class DetailsDialog {
 
 std::uint8_t FactorDetailsDialog(Factor* factor) {
   if (factor == nullptr) return key::kEsc;
-  SaveScreen();
+  const SavedScreen saved;
   ShowPrompt(prompt::kFactorDetails);
-  std::uint8_t foreground = 0, background = 0;
-  GetColors(foreground, background);
+  const SavedColors colors;
   DrawDialog();
   DetailsDialog dialog(factor);
-  const std::uint8_t code = dialog.Run();
-  SetColors(foreground, background);
-  RestoreScreen();
-  return code;
+  return dialog.Run();
 }
 
 }  // namespace pn

@@ -66,18 +66,6 @@ void UseListText() { SetColors(Level(kLevel).textColor, Background()); }
 void UseAccent() { SetColors(AccentColors().foreground, AccentColors().background); }
 void UseLabel() { SetColors(kYellow, Background()); }
 
-// Puts back the colours that were set when it was made.
-class SavedColors {
- public:
-  SavedColors() { GetColors(foreground_, background_); }
-  ~SavedColors() { SetColors(foreground_, background_); }
-  SavedColors(const SavedColors&) = delete;
-  SavedColors& operator=(const SavedColors&) = delete;
-
- private:
-  std::uint8_t foreground_ = 0, background_ = 0;
-};
-
 // Columns from..to of a row in one character; nothing when the range is empty.
 void FillColumns(int from, int to, int row, char character) {
   if (to < from) return;
@@ -185,15 +173,6 @@ class ScopedRows {
 
  private:
   ListBox& box_;
-};
-
-// A screen saved for as long as it lives.
-class SavedScreen {
- public:
-  SavedScreen() { SaveScreen(); }
-  ~SavedScreen() { RestoreScreen(); }
-  SavedScreen(const SavedScreen&) = delete;
-  SavedScreen& operator=(const SavedScreen&) = delete;
 };
 
 std::uint8_t FoldLetter(std::uint8_t key) { return Input().extended ? key : AsciiUpper(key); }

@@ -128,7 +128,7 @@ bool IsModelNameCharacter(char c) {
 
 bool AskForFileName(std::string_view heading, std::string_view extension, std::string_view hint,
                     Text<9>& name) {
-  SaveScreen();
+  const SavedScreen saved;
   DrawDropShadow(21, 12, 61, 16);
   SetColors(kWhite, kRed);
   ClearRegion(20, 11, 60, 15);
@@ -136,8 +136,8 @@ bool AskForFileName(std::string_view heading, std::string_view extension, std::s
   WriteAt(40 - static_cast<int>(heading.size()) / 2, 12, heading);
   WriteAt(44, 13, extension);
   WriteAt(40 - static_cast<int>(hint.size()) / 2, 14, hint);
+  const ScopedEntrySettings settings;
   EntrySettings& entry = Entry();
-  const EntrySettings saved = entry;
   entry.uppercase = true;
   entry.startPosition = static_cast<int>(name.view().size());
   Assign("", entry.exitScanCodes);
@@ -165,8 +165,6 @@ bool AskForFileName(std::string_view heading, std::string_view extension, std::s
     SetColors(kWhite, kRed);
     WriteAt(21, 12, "      1 to 8 letters or digits       ");
   }
-  entry = saved;
-  RestoreScreen();
   return chosen;
 }
 
@@ -344,14 +342,13 @@ std::uint8_t NewModel() {
 }
 
 bool LoadModel() {
-  SaveScreen();
+  const SavedScreen saved;
   RememberPlace();
   GoToDataDirectory();
   Text<13> fileName;
   bool loaded = false;
   if (PickModel("Load Model", fileName)) loaded = LoadAsOpenModel(fileName.view());
   ReturnToRememberedPlace();
-  RestoreScreen();
   return loaded;
 }
 

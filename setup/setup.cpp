@@ -186,7 +186,7 @@ struct CopyJob {
 
 bool CopyFiles(const CopyJob& job) {
   SetupState& setup = SetupValues();
-  SaveScreen();
+  const SavedScreen saved;
   ShowWait();
   const char drive = GetDrive();
   Text<65> directory;
@@ -213,7 +213,6 @@ bool CopyFiles(const CopyJob& job) {
   bool back = false;
   SelectDrive(drive, back);
   ChangeDir(directory, back);
-  RestoreScreen();
   return ok;
 }
 
@@ -252,41 +251,41 @@ Text<17> PathField(std::string_view path) {
 void writeConfiguration() {
   const SetupState& setup = SetupValues();
   const std::string file(kConfigurationFile);
-  SaveScreen();
+  const SavedScreen saved;
   RunCommandLine(std::string(setup.color ? "ECHO /C > " : "ECHO /M > ") + file);
   RunCommandLine("ECHO /D=" + std::string(setup.dataPath.view()) + " >> " + file);
   RunCommandLine("ECHO /PF=LPT1 >> " + file);
-  RestoreScreen();
 }
 
 void editSettings() {
   SetupState& setup = SetupValues();
-  SaveScreen();
-  SetColors(kWhite, kCyan);
-  ClearRegion(1, 25, 25, 25);
-  SetColors(kWhite, kBlue);
-  ClearRegion(10, 10, 70, 20);
-  DrawFrame(10, 10, 70, 20);
-  WriteAt(11, 11, " Pondera Settings");
-  WriteAt(11, 13, " Colour (Yes/No)  : ");
-  WriteAt(11, 15, " Drive Letter     : ");
-  WriteAt(11, 16, " Program Path     : ");
-  WriteAt(11, 17, " Data Path        : ");
-  WriteAt(11, 19, " ESC to return to menu");
+  {
+    const SavedScreen saved;
+    SetColors(kWhite, kCyan);
+    ClearRegion(1, 25, 25, 25);
+    SetColors(kWhite, kBlue);
+    ClearRegion(10, 10, 70, 20);
+    DrawFrame(10, 10, 70, 20);
+    WriteAt(11, 11, " Pondera Settings");
+    WriteAt(11, 13, " Colour (Yes/No)  : ");
+    WriteAt(11, 15, " Drive Letter     : ");
+    WriteAt(11, 16, " Program Path     : ");
+    WriteAt(11, 17, " Data Path        : ");
+    WriteAt(11, 19, " ESC to return to menu");
 
-  Entry().uppercase = true;
-  SetColors(kYellow, kCyan);
-  for (int field = 0;;) {
-    Assign(setup.color ? "YES" : "NO ", setup.colorText);
-    ShowSettingValues();
-    const std::uint8_t key = EditSetting(field);
-    field = (field + 1) % 4;
-    if (key == key::kEsc && !Input().extended) break;
+    const ScopedEntrySettings settings;
+    Entry().uppercase = true;
+    SetColors(kYellow, kCyan);
+    for (int field = 0;;) {
+      Assign(setup.color ? "YES" : "NO ", setup.colorText);
+      ShowSettingValues();
+      const std::uint8_t key = EditSetting(field);
+      field = (field + 1) % 4;
+      if (key == key::kEsc && !Input().extended) break;
+    }
+
+    BuildPaths();
   }
-
-  BuildPaths();
-  Entry().uppercase = false;
-  RestoreScreen();
   writeConfiguration();
 }
 

@@ -154,9 +154,8 @@ void DrawDropShadow(int x1, int y1, int x2, int y2) {
 // --- Pop-ups ---------------------------------------------------------------
 
 void ShowHelpBox(int topic) {
-  std::uint8_t foreground = 0, background = 0;
-  GetColors(foreground, background);
-  SaveScreen();
+  const SavedColors colors;
+  const SavedScreen saved;
 
   static constexpr std::array<std::string_view, 10> kKeyLines = {
       "F1  : Help",          "F2  : Edit",           "F3  : Exit",
@@ -180,9 +179,6 @@ void ShowHelpBox(int topic) {
   DrawButton(26, 10, 'I');
 
   RunHelpDialogue(19, 11, 79, 24, "Help", kBrown, kYellow, kHelpIndexFile, HelpTopicFile(topic));
-
-  RestoreScreen();
-  SetColors(foreground, background);
 }
 
 std::uint8_t TextFieldWithHelp(std::span<char> buffer, int width, int column, int row, int topic,
@@ -199,7 +195,7 @@ std::uint8_t TextFieldWithHelp(std::span<char> buffer, int width, int column, in
 }
 
 std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::string_view line3) {
-  SaveScreen();
+  const SavedScreen saved;
   DrawDropShadow(21, 12, 61, 16);
   SetColors(kWhite, kRed);
   ClearRegion(20, 11, 60, 15);
@@ -212,7 +208,6 @@ std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::str
   if (input.mouseClick && input.mouseRow >= 11 && input.mouseRow <= 15 && input.mouseColumn >= 20 &&
       input.mouseColumn <= 60)
     code = 'Y';
-  RestoreScreen();
   return code;
 }
 
@@ -222,9 +217,8 @@ bool TypedYes(std::uint8_t answer) {
 
 void ShowNotAvailable() {
   ActiveConsole().Tone();
-  std::uint8_t foreground = 0, background = 0;
-  GetColors(foreground, background);
-  SaveScreen();
+  const SavedColors colors;
+  const SavedScreen saved;
   SetColors(kYellow, kBlue);
   ClearRegion(1, 1, 33, 18);
   DrawFrame(1, 1, 33, 18);
@@ -258,18 +252,13 @@ void ShowNotAvailable() {
   WriteLines(3, 4, SavingSwitch() ? kSavingNotice : kNotice);
   WriteAt(3, 17, "  press any key to continue");
   ReadKey();
-  RestoreScreen();
-  SetColors(foreground, background);
 }
 
-void ShowAboutBox() {
-  constexpr int kSteps = 15;
-  SetColors(kYellow, kRed);
-  for (int i = 1; i <= kSteps; ++i) {
-    SaveScreen();
-    ClearRegion(1, 1, 3 * i, i);
-    DrawFrame(1, 1, 3 * i, i);
-  }
+namespace {
+
+constexpr int kAboutSteps = 15;
+
+void ShowAboutText() {
   WriteAt(3, 14, "       Press any key to continue");
   static constexpr std::array<std::string_view, 11> kAbout = {
       "Pondette",
@@ -300,7 +289,26 @@ void ShowAboutBox() {
   WriteLines(3, 17, kEdition);
 
   ReadKey();
-  for (int i = 1; i <= kSteps; ++i) RestoreScreen();
+}
+
+// One step of the box growing from the top left corner: each step saves the
+// screen under it, and the steps give it back in reverse order.
+void GrowAboutBox(int step) {
+  const SavedScreen saved;
+  ClearRegion(1, 1, 3 * step, step);
+  DrawFrame(1, 1, 3 * step, step);
+  if (step < kAboutSteps) {
+    GrowAboutBox(step + 1);
+  } else {
+    ShowAboutText();
+  }
+}
+
+}  // namespace
+
+void ShowAboutBox() {
+  SetColors(kYellow, kRed);
+  GrowAboutBox(1);
 }
 
 }  // namespace pn

@@ -108,7 +108,7 @@ class GoalLineEditor {
   }
 
   std::uint8_t Run() {
-    savedExitCodes_ = Entry().exitScanCodes;
+    const ScopedEntrySettings settings;
     constexpr char kRowEndKeys[] = {static_cast<char>(key::kF6), static_cast<char>(key::kDel)};
     Assign(std::string_view(kRowEndKeys, sizeof kRowEndKeys), Entry().exitScanCodes);
     pending_ = false;
@@ -122,7 +122,7 @@ class GoalLineEditor {
       const Outcome outcome = Input().mouseClick ? OnClick(code_)
                               : Input().extended ? OnExtendedKey(code_)
                                                  : OnCharacter(code_);
-      if (outcome) return Finish(*outcome);
+      if (outcome) return *outcome;
     }
   }
 
@@ -208,11 +208,6 @@ class GoalLineEditor {
   }
 
   int Selected() const { return std::max(box_.top, 0) + box_.cursor; }
-
-  std::uint8_t Finish(std::uint8_t code) {
-    Entry().exitScanCodes = savedExitCodes_;
-    return code;
-  }
 
   void Rebuild() {
     FreeList(box_.rows);
@@ -306,7 +301,6 @@ class GoalLineEditor {
 
   ListBox box_;
   int& carriedColumn_;
-  Text<10> savedExitCodes_;
   std::uint8_t code_ = 0;  // the key being handled
   bool pending_ = false;   // code_ ended an inserted line and is still to be handled
 };

@@ -356,7 +356,7 @@ std::uint8_t ShowHelpPage(int x1, int y1, int x2, int y2, std::string_view title
 void RunHelpDialogue(int x1, int y1, int x2, int y2, std::string_view title,
                      std::uint8_t background, std::uint8_t foreground, std::string_view indexFile,
                      std::string_view firstFile) {
-  SaveScreen();
+  const SavedScreen saved;
   HelpEntry current;
   Assign(firstFile, current.file);
   Assign(title, current.title);
@@ -382,7 +382,6 @@ void RunHelpDialogue(int x1, int y1, int x2, int y2, std::string_view title,
     }
   }
   for (; depth > 0; --depth) PopBlock(&current, sizeof current);
-  RestoreScreen();
 }
 
 }  // namespace pn

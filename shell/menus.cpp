@@ -141,15 +141,6 @@ int TitleAtColumn(const Menu& bar, int column, int lead) {
   return index;
 }
 
-class SavedColors {
- public:
-  SavedColors() { GetColors(foreground_, background_); }
-  ~SavedColors() { SetColors(foreground_, background_); }
-
- private:
-  std::uint8_t foreground_ = 0, background_ = 0;
-};
-
 // Below the screen: GotoXY clamps it to the last row.
 void ParkCursor() { GotoXY(1, 26); }
 
@@ -275,56 +266,58 @@ void DrawMenuBar(std::string_view entryList) {
 std::uint8_t RunMenuBar(std::string_view entryList) {
   SetCurrentBar(entryList);
   Menu bar = BuildMenu(entryList);
-  SaveScreen();
-  SetColors(kYellow, kBrown);
-  ClearRegion(kMenuLeftColumn, kPromptRow, kMenuRightColumn, kPromptRow);
-  DrawBarTitles(bar);
-
-  int current = 0;
   std::uint8_t result = 0;
-  for (;;) {
-    const MenuItem* item = bar.count > 0 ? &bar.items[current] : nullptr;
-    if (!promptMessage.view().empty()) ShowPromptText(promptMessage.view());
-    else if (item != nullptr) ShowDescription(*item->entry);
-    if (item != nullptr) {
-      RecolorCells(BarColumn(*item), kMenuBarRow, VisibleOnBar(BarColumn(*item), item->width),
-                   highlightForeground, highlightBackground);
-    }
-    std::uint8_t key = ReadKey();
-    promptMessage = {};
-    bool extended = Input().extended;
-    if (item != nullptr) DrawBarTitle(bar, current);
-    if (!extended) {
-      if (key == key::kEsc) {
-        result = key::kEsc;
-      } else if (key == key::kEnter) {
+  {
+    const SavedScreen saved;
+    SetColors(kYellow, kBrown);
+    ClearRegion(kMenuLeftColumn, kPromptRow, kMenuRightColumn, kPromptRow);
+    DrawBarTitles(bar);
+
+    int current = 0;
+    for (;;) {
+      const MenuItem* item = bar.count > 0 ? &bar.items[current] : nullptr;
+      if (!promptMessage.view().empty()) ShowPromptText(promptMessage.view());
+      else if (item != nullptr) ShowDescription(*item->entry);
+      if (item != nullptr) {
+        RecolorCells(BarColumn(*item), kMenuBarRow, VisibleOnBar(BarColumn(*item), item->width),
+                     highlightForeground, highlightBackground);
+      }
+      std::uint8_t key = ReadKey();
+      promptMessage = {};
+      bool extended = Input().extended;
+      if (item != nullptr) DrawBarTitle(bar, current);
+      if (!extended) {
+        if (key == key::kEsc) {
+          result = key::kEsc;
+        } else if (key == key::kEnter) {
+          result = item != nullptr ? item->hotKey : 0;
+          if (item != nullptr) TakeTitle(*item);
+        } else {
+          result = key;
+          for (int i = 0; i < bar.count; ++i)
+            if (bar.items[i].hotKey != 0 && AsciiUpper(key) == bar.items[i].hotKey) {
+              current = i;
+              TakeTitle(bar.items[i]);
+              break;
+            }
+        }
+        break;
+      }
+      if (key == key::kLeft || key == key::kRight) {
+        if (bar.count > 0)
+          current = (current + (key == key::kLeft ? bar.count - 1 : 1)) % bar.count;
+        continue;
+      }
+      if (key == key::kDown) {
         result = item != nullptr ? item->hotKey : 0;
         if (item != nullptr) TakeTitle(*item);
+        Input().extended = false;  // the title's hot key is a character
       } else {
         result = key;
-        for (int i = 0; i < bar.count; ++i)
-          if (bar.items[i].hotKey != 0 && AsciiUpper(key) == bar.items[i].hotKey) {
-            current = i;
-            TakeTitle(bar.items[i]);
-            break;
-          }
       }
       break;
     }
-    if (key == key::kLeft || key == key::kRight) {
-      if (bar.count > 0) current = (current + (key == key::kLeft ? bar.count - 1 : 1)) % bar.count;
-      continue;
-    }
-    if (key == key::kDown) {
-      result = item != nullptr ? item->hotKey : 0;
-      if (item != nullptr) TakeTitle(*item);
-      Input().extended = false;  // the title's hot key is a character
-    } else {
-      result = key;
-    }
-    break;
   }
-  RestoreScreen();
   ParkCursor();
 
   InputState& input = Input();
@@ -350,44 +343,46 @@ std::uint8_t RunPullDown(std::string_view entryList) {
   const int width = menu.widest;
   const int lastRow = kPullDownTopRow + menu.count - 1;
 
-  SaveScreen();
-  if (menu.count > 0) {
-    SetColors(kDarkGray, kBlack);
-    for (int row = kPullDownTopRow + 1; row <= lastRow + 1; ++row) {
-      GotoXY(left + 1, row);
-      WriteRepeated(static_cast<char>(kShadeCharacter), width + 3);
-    }
-    SetColors(kBlack, kLightGray);
-    ClearRegion(left, kPullDownTopRow, left + width + 2, lastRow);
-    for (int i = 0; i < menu.count; ++i)
-      DrawTitle(itemColumn, kPullDownTopRow + i, menu.items[i].entry->title.view(), kBlack);
-  }
-
-  int current = 0;
   std::uint8_t result = 0;
-  for (;;) {
-    const MenuItem* item = menu.count > 0 ? &menu.items[current] : nullptr;
-    const int row = kPullDownTopRow + current;
-    if (item != nullptr) {
-      ShowDescription(*item->entry);
-      RecolorCells(itemColumn, row, width, highlightForeground, highlightBackground);
-    }
-    std::uint8_t key = ReadKey();
-    bool extended = Input().extended;
-    if (item != nullptr) {
+  {
+    const SavedScreen saved;
+    if (menu.count > 0) {
+      SetColors(kDarkGray, kBlack);
+      for (int row = kPullDownTopRow + 1; row <= lastRow + 1; ++row) {
+        GotoXY(left + 1, row);
+        WriteRepeated(static_cast<char>(kShadeCharacter), width + 3);
+      }
       SetColors(kBlack, kLightGray);
-      ClearRegion(itemColumn, row, itemColumn + width - 1, row);
-      DrawTitle(itemColumn, row, item->entry->title.view(), kBlack);
+      ClearRegion(left, kPullDownTopRow, left + width + 2, lastRow);
+      for (int i = 0; i < menu.count; ++i)
+        DrawTitle(itemColumn, kPullDownTopRow + i, menu.items[i].entry->title.view(), kBlack);
     }
-    if (extended && (key == key::kUp || key == key::kDown)) {
-      if (menu.count > 0) current = (current + (key == key::kUp ? menu.count - 1 : 1)) % menu.count;
-      continue;
+
+    int current = 0;
+    for (;;) {
+      const MenuItem* item = menu.count > 0 ? &menu.items[current] : nullptr;
+      const int row = kPullDownTopRow + current;
+      if (item != nullptr) {
+        ShowDescription(*item->entry);
+        RecolorCells(itemColumn, row, width, highlightForeground, highlightBackground);
+      }
+      std::uint8_t key = ReadKey();
+      bool extended = Input().extended;
+      if (item != nullptr) {
+        SetColors(kBlack, kLightGray);
+        ClearRegion(itemColumn, row, itemColumn + width - 1, row);
+        DrawTitle(itemColumn, row, item->entry->title.view(), kBlack);
+      }
+      if (extended && (key == key::kUp || key == key::kDown)) {
+        if (menu.count > 0)
+          current = (current + (key == key::kUp ? menu.count - 1 : 1)) % menu.count;
+        continue;
+      }
+      if (!extended && key == key::kEnter) result = item != nullptr ? item->hotKey : 0;
+      else result = key;
+      break;
     }
-    if (!extended && key == key::kEnter) result = item != nullptr ? item->hotKey : 0;
-    else result = key;
-    break;
   }
-  RestoreScreen();
   ParkCursor();
 
   InputState& input = Input();

@@ -266,6 +266,12 @@ EntrySettings& Entry() { return settings; }
 
 void EntryInit() { settings = EntrySettings{}; }
 
+ScopedEntrySettings::~ScopedEntrySettings() {
+  saved_.insertMode = settings.insertMode;
+  saved_.endPosition = settings.endPosition;
+  settings = saved_;
+}
+
 std::uint8_t EditLine(std::span<char> buffer, int width, int column, int row, bool anyPrintable) {
   return RunLine(buffer, width, column, row, anyPrintable, !anyPrintable);
 }

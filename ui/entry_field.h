@@ -23,6 +23,22 @@ struct EntrySettings {
 EntrySettings& Entry();
 
 void EntryInit();
+
+// The settings as they stood when it was made, put back when it goes, however
+// the scope ends: a caller makes one, then sets what its fields need. Insert
+// mode is left as the fields leave it, since Ins sets it for every later
+// field, and so is the end position, a field's answer.
+class ScopedEntrySettings {
+ public:
+  ScopedEntrySettings() : saved_(Entry()) {}
+  ~ScopedEntrySettings();
+  ScopedEntrySettings(const ScopedEntrySettings&) = delete;
+  ScopedEntrySettings& operator=(const ScopedEntrySettings&) = delete;
+
+ private:
+  EntrySettings saved_;
+};
+
 // What typing does in a text field.
 enum class TextEntry : std::uint8_t {
   // Typing edits the text. A full field (or one whose last position is

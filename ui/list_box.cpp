@@ -268,14 +268,14 @@ void ReturnFromDiscardedRow(ListBox& box) {
 
 void DrawEachRow(RowList& rows, int x1, int y1, int x2, int y2,
                  const std::function<void(RowList& rows, int y)>& drawRow) {
-  std::uint8_t foreground = 0, background = 0;
-  GetColors(foreground, background);
   int y = y1;
-  for (; y <= y2 && rows.current != nullptr; ++y) {
-    drawRow(rows, y);
-    MoveCurrent(rows, 1);
+  {
+    const SavedColors colors;
+    for (; y <= y2 && rows.current != nullptr; ++y) {
+      drawRow(rows, y);
+      MoveCurrent(rows, 1);
+    }
   }
-  SetColors(foreground, background);
   if (y <= y2) ClearRegion(x1, y, x2, y2);
 }
 
@@ -311,7 +311,7 @@ TextViewerColors& TextViewer() {
 
 void ShowTextList(std::string_view title, RowList& rows) {
   const TextViewerColors& colors = TextViewer();
-  SaveScreen();
+  const SavedScreen saved;
   OpenWindow(1, 3, 80, 25, kWhite, kWhite, kWhite, colors.background, title);
   ListBox box;
   box.rows = rows;
@@ -320,7 +320,6 @@ void ShowTextList(std::string_view title, RowList& rows) {
   SetListColors(box, colors.foreground, colors.background, kBlack, kLightGray);
   std::uint8_t value[1];
   RunListBox(box, value, sizeof value);
-  RestoreScreen();
 }
 
 }  // namespace pn

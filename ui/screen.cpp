@@ -12,9 +12,9 @@ namespace pn {
 namespace {
 
 // One entry of the saved-screen stack.
-struct SavedScreen {
+struct SavedScreenEntry {
   Cell cells[kScreenRows][kScreenColumns];
-  SavedScreen* link = nullptr;
+  SavedScreenEntry* link = nullptr;
   std::int16_t cursorColumn = 1;
   std::int16_t cursorRow = 1;
   std::uint8_t foreground = kLightGray;
@@ -25,7 +25,7 @@ std::uint8_t currentForeground = kLightGray;
 std::uint8_t currentBackground = kBlack;
 std::uint8_t startForeground = kLightGray;
 std::uint8_t startBackground = kBlack;
-SavedScreen* savedScreens = nullptr;
+SavedScreenEntry* savedScreens = nullptr;
 
 std::uint8_t AttributeOf(std::uint8_t foreground, std::uint8_t background) {
   return static_cast<std::uint8_t>((background & 0x0F) << 4 | (foreground & 0x0F));
@@ -66,7 +66,7 @@ void Frame(int x1, int y1, int x2, int y2, const FrameGlyphs& g) {
 
 void ClearSavedScreens() {
   while (savedScreens != nullptr) {
-    SavedScreen* entry = savedScreens;
+    SavedScreenEntry* entry = savedScreens;
     savedScreens = entry->link;
     DeleteRecord(entry);
   }
@@ -139,8 +139,7 @@ void DrawFrame(int x1, int y1, int x2, int y2) { Frame(x1, y1, x2, y2, kSingle);
 void DrawDoubleFrame(int x1, int y1, int x2, int y2) { Frame(x1, y1, x2, y2, kDouble); }
 
 void DrawScrollFrame(int x1, int y1, int x2, int y2, int percent) {
-  std::uint8_t foreground, background;
-  GetColors(foreground, background);
+  const SavedColors colors;
   DrawFrame(x1, y1, x2, y2);
   DrawFrame(x2, y1, x2 + 2, y2);
   Put(x2, y1, 0xC2);
@@ -152,7 +151,6 @@ void DrawScrollFrame(int x1, int y1, int x2, int y2, int percent) {
   Put(bar, thumbRow, 0xDB);
   Put(bar, y1 + 1, 0x1E);
   Put(bar, y2 - 1, 0x1F);
-  SetColors(foreground, background);
 }
 
 void OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t frameColor, std::uint8_t titleColor,
@@ -181,7 +179,7 @@ void RecolorCells(int column, int row, int count, std::uint8_t foreground,
 }
 
 void SaveScreen() {
-  SavedScreen* entry = NewRecord<SavedScreen>();
+  SavedScreenEntry* entry = NewRecord<SavedScreenEntry>();
   if (entry == nullptr) return;
   entry->cursorColumn = static_cast<std::int16_t>(WhereX());
   entry->cursorRow = static_cast<std::int16_t>(WhereY());
@@ -193,7 +191,7 @@ void SaveScreen() {
 }
 
 void RestoreScreen() {
-  SavedScreen* entry = savedScreens;
+  SavedScreenEntry* entry = savedScreens;
   if (entry == nullptr) return;
   for (int row = 1; row <= kScreenRows; ++row)
     ActiveConsole().WriteCells(1, row, entry->cells[row - 1], kScreenColumns);

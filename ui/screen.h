@@ -49,6 +49,29 @@ void RecolorCells(int column, int row, int count, std::uint8_t foreground, std::
 void SaveScreen();
 void RestoreScreen();
 
+// The current colours when it is made, set again when it goes, however the
+// scope ends (an early return, an exception).
+class SavedColors {
+ public:
+  SavedColors() { GetColors(foreground_, background_); }
+  ~SavedColors() { SetColors(foreground_, background_); }
+  SavedColors(const SavedColors&) = delete;
+  SavedColors& operator=(const SavedColors&) = delete;
+
+ private:
+  std::uint8_t foreground_ = 0, background_ = 0;
+};
+
+// SaveScreen when it is made, RestoreScreen when it goes: a pop-up gives the
+// screen back however it ends.
+class SavedScreen {
+ public:
+  SavedScreen() { SaveScreen(); }
+  ~SavedScreen() { RestoreScreen(); }
+  SavedScreen(const SavedScreen&) = delete;
+  SavedScreen& operator=(const SavedScreen&) = delete;
+};
+
 // The console operations beneath.
 void WriteRepeated(char character, int count);  // at the cursor, current colours; the cursor stays
 void CursorOn();

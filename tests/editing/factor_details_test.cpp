@@ -9,6 +9,8 @@
 #include "editing/factor_fixture.h"
 #include "platform/memory_console.h"
 #include "shell/screen_protocol.h"
+#include "ui/entry_field.h"
+#include "ui/screen.h"
 
 namespace pn {
 namespace {
@@ -70,6 +72,24 @@ TEST_F(FactorDetailsTest, DrawsLegendFieldsAndButtonsAndGivesTheScreenBack) {
   EXPECT_EQ(at(20, 21, 24), "Min Value Limit     25.5");
   EXPECT_EQ(at(20, 22, 24), "Optimal Value           ");
   EXPECT_EQ(console->Dump(), before);
+}
+
+// A run that ends by an exception (here the script running out in the type
+// field) still gives back the factor list, its colours and the field settings.
+TEST_F(FactorDetailsTest, AnExceptionOutOfTheDialogGivesEverythingBack) {
+  DrawFactorScreenFrame();
+  SetColors(kYellow, kGreen);
+  const std::string before = console->Dump();
+  Factor* factor = AddFactor("  a", "Price", 50.0f);
+  Script().Text("H");
+  EXPECT_THROW(FactorDetailsDialog(factor), ScriptExhausted);
+  EXPECT_EQ(console->Dump(), before);
+  std::uint8_t foreground = 0, background = 0;
+  GetColors(foreground, background);
+  EXPECT_EQ(foreground, kYellow);
+  EXPECT_EQ(background, kGreen);
+  EXPECT_EQ(Entry().exitScanCodes.view(), "");
+  EXPECT_FALSE(Entry().uppercase);
 }
 
 TEST_F(FactorDetailsTest, TypeTextsTypedIntoTheTypeField) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,31 @@ TEST_F(EntryFieldTest, UppercaseModeAndExitTables) {
   console->Text("/");
   EXPECT_EQ(TextField(buffer, 6, 1, 1), '/');
   EXPECT_EQ(buffer.view(), "ab    ");
+}
+
+// What a caller sets comes back as it was however its scope ends; what Ins
+// chose in a field, and where the field ended, stay.
+TEST_F(EntryFieldTest, ScopedSettingsComeBackButInsertModeAndEndPositionStay) {
+  Assign("K", Entry().exitScanCodes);
+  Entry().startPosition = 1;
+  Text<6> buffer;
+  try {
+    const ScopedEntrySettings settings;
+    Entry().uppercase = true;
+    Entry().startPosition = 0;
+    Assign("", Entry().exitScanCodes);
+    Assign("/", Entry().exitCharacters);
+    console->Key(key::kIns, true).Text("ab").Key(key::kEnter);
+    TextField(buffer, 6, 1, 1);
+    EXPECT_EQ(buffer.view(), "AB    ");
+    throw std::runtime_error("the screen ends");
+  } catch (const std::runtime_error&) {}
+  EXPECT_FALSE(Entry().uppercase);
+  EXPECT_EQ(Entry().startPosition, 1);
+  EXPECT_EQ(Entry().exitScanCodes.view(), "K");
+  EXPECT_EQ(Entry().exitCharacters.view(), "");
+  EXPECT_FALSE(Entry().insertMode);
+  EXPECT_EQ(Entry().endPosition, 2);
 }
 
 TEST_F(EntryFieldTest, MouseClickEndsTheField) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/memory.h"
@@ -218,6 +219,35 @@ TEST_F(ScreenTest, SavedScreensComeBackInReverseOrder) {
 
   RestoreScreen();  // empty stack: nothing
   EXPECT_EQ(console->TextAt(1, 1, 6), "first ");
+}
+
+// The guards give back what they found however their scope ends; nested,
+// each gives back its own.
+TEST_F(ScreenTest, SavedScreenAndColorsComeBackWhenTheScopeEndsByAnException) {
+  WriteAt(1, 1, "before");
+  GotoXY(4, 5);
+  try {
+    const SavedColors colors;
+    const SavedScreen saved;
+    SetColors(kWhite, kRed);
+    WriteAt(1, 1, "pop-up");
+    {
+      const SavedScreen inner;
+      WriteAt(1, 1, "inner!");
+    }
+    EXPECT_EQ(console->TextAt(1, 1, 6), "pop-up");
+    throw std::runtime_error("the screen ends");
+  } catch (const std::runtime_error&) {}
+  EXPECT_EQ(console->TextAt(1, 1, 6), "before");
+  EXPECT_EQ(console->Attribute(1, 1), 0x1E);
+  EXPECT_EQ(WhereX(), 4);
+  EXPECT_EQ(WhereY(), 5);
+  std::uint8_t foreground = 0, background = 0;
+  GetColors(foreground, background);
+  EXPECT_EQ(foreground, kYellow);
+  EXPECT_EQ(background, kBlue);
+  RestoreScreen();  // the stack is empty again: nothing changes
+  EXPECT_EQ(console->TextAt(1, 1, 6), "before");
 }
 
 TEST_F(ScreenTest, SaveWithoutMemorySavesNothing) {
