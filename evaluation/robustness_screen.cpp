@@ -187,10 +187,8 @@ class RobustnessScreen {
     box_.highlight = [this](int column, int width, int y1, int cursor, std::uint8_t foreground,
                             std::uint8_t background) {
       DefaultHighlight(column, width, y1, cursor, foreground, background);
-      std::uint8_t textColor = 0, textBackground = 0;
-      GetColors(textColor, textBackground);
+      const SavedColors colors;
       DrawDetail(ReferenceOfRow<ChoiceRobustness>(box_.rows));
-      SetColors(textColor, textBackground);
     };
     if (box_.count == 0) {
       UseListText();
