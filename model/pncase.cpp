@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -42,9 +43,9 @@ Node* NextInList(Node* node) {
 }  // namespace
 
 std::uint32_t CodeKey(const Code& code) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(code.chars[0])) |
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(code.chars[0])) << 16 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(code.chars[1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(code.chars[2])) << 16;
+         static_cast<std::uint32_t>(static_cast<unsigned char>(code.chars[2]));
 }
 
 bool SameCode(const Code& code, std::string_view other) {
@@ -491,14 +492,13 @@ static_assert(offsetof(DataCell, choiceCode) == 3 && offsetof(DataCell, high) ==
 void WriteCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> block,
                         DataCell* cell) {
   // Whole-word loads only: bytes gathered on the stack and read back wide
-  // would stall the store-to-load forwarding.
-  std::uint32_t codesLow;
-  std::uint16_t codesHigh;
+  // would stall the store-to-load forwarding. The codes' word takes two
+  // bytes of the reals, cleared for the padding.
+  std::uint64_t codes;
   std::uint64_t reals;
-  std::memcpy(&codesLow, block.data(), 4);
-  std::memcpy(&codesHigh, block.data() + 4, 2);
+  std::memcpy(&codes, block.data(), 8);
   std::memcpy(&reals, block.data() + 6, 8);
-  const std::uint64_t codes = codesLow | std::uint64_t{codesHigh} << 32;
+  codes &= 0x0000FFFFFFFFFFFF;
   const std::uint64_t noLink = 0;
   auto* bytes = reinterpret_cast<unsigned char*>(cell);
   std::memcpy(bytes, &codes, 8);
@@ -557,27 +557,56 @@ class FileSource final : public ByteSource {
   std::uint8_t buffer_[4096];
 };
 
+// The CodeKey of the 3 bytes at `bytes`.
+std::uint32_t BlockCodeKey(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+}
+
 // Where each data value goes: the first choice carrying its choice code.
+// Values come mostly choice by choice in the choices' order, so the choice
+// after the one found last is tried before looking the code up.
 class CellTargets {
  public:
-  void Add(Choice& choice) {
-    firstByCode_.push_back({CodeKey(choice.code), static_cast<std::uint32_t>(tails_.size())});
+  explicit CellTargets(std::size_t choices) {
+    keys_.reserve(choices);
+    tails_.reserve(choices);
+  }
+  // `key` is the choice's CodeKey, taken from its block rather than read back.
+  void Add(Choice& choice, std::uint32_t key) {
+    keys_.push_back(key);
     tails_.push_back(&choice.cells);
   }
-  // After the last Add: the index keeps, for each code, its first choice.
+  // After the last Add. A code above every code before it (as the program
+  // issues them: ascending) is the first of its code, and those codes are
+  // in order already; only the others are sorted, each run of one code as
+  // one (a file can hold more choices than there are codes).
   void Seal() {
-    std::stable_sort(firstByCode_.begin(), firstByCode_.end(),
+    first_.assign(keys_.size(), false);
+    for (std::uint32_t ordinal = 0; ordinal < keys_.size(); ++ordinal) {
+      const std::uint32_t key = keys_[ordinal];
+      if (ascending_.empty() || key > ascending_.back().key) {
+        ascending_.push_back({key, ordinal});
+        first_[ordinal] = true;
+      } else if (key != keys_[ordinal - 1]) {
+        others_.push_back({key, ordinal});
+      }
+    }
+    std::stable_sort(others_.begin(), others_.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    firstByCode_.erase(std::unique(firstByCode_.begin(), firstByCode_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                       firstByCode_.end());
+    others_.erase(std::unique(others_.begin(), others_.end(),
+                              [](const Entry& a, const Entry& b) { return a.key == b.key; }),
+                  others_.end());
+    // An other whose code is among the ascending ones came after its first.
+    std::erase_if(others_, [&](const Entry& e) { return Lookup(ascending_, e.key) != nullptr; });
+    for (const Entry& entry : others_) first_[entry.ordinal] = true;
   }
   // The link where the next cell of the choice with that code goes, or nullptr.
   DataCell*** Find(std::uint32_t key) {
-    auto found = std::lower_bound(firstByCode_.begin(), firstByCode_.end(), key,
-                                  [](const Entry& e, std::uint32_t k) { return e.key < k; });
-    if (found == firstByCode_.end() || found->key != key) return nullptr;
-    return &tails_[found->ordinal];
+    const std::size_t next = last_ + 1;
+    if (next < keys_.size() && keys_[next] == key && first_[next]) return Found(next);
+    const Entry* found = Lookup(ascending_, key);
+    if (found == nullptr) found = Lookup(others_, key);
+    return found != nullptr ? Found(found->ordinal) : nullptr;
   }
 
  private:
@@ -585,26 +614,37 @@ class CellTargets {
     std::uint32_t key;
     std::uint32_t ordinal;
   };
-  std::vector<Entry> firstByCode_;
+  static const Entry* Lookup(const std::vector<Entry>& sorted, std::uint32_t key) {
+    auto found = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                  [](const Entry& e, std::uint32_t k) { return e.key < k; });
+    return found != sorted.end() && found->key == key ? &*found : nullptr;
+  }
+  DataCell*** Found(std::size_t ordinal) {
+    last_ = ordinal;
+    return &tails_[ordinal];
+  }
+  std::vector<std::uint32_t> keys_;  // by ordinal
   std::vector<DataCell**> tails_;
+  std::vector<bool> first_;       // the first choice of its code
+  std::vector<Entry> ascending_;  // each code above all before it
+  std::vector<Entry> others_;     // the first of each other code
+  std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace
 
-// The data cells of the model being replaced, handed out again for the new
-// one: each old node is then touched once, where releasing them all and
+// The records of the model being replaced, handed out again for the new one:
+// each old record is then touched once, where releasing them all and
 // allocating again would go over all of them twice. Only while the memory
 // check grants every request (no budget, no refusal): otherwise the old
 // model is released first, as the check must see it. What is not reused is
 // released at the end.
+
+// Old data cells, by the lists they were in.
 class CellRecycler {
  public:
-  // Takes the choices' cells (the choices themselves are released).
-  void Take(ChoiceSet& choices) {
-    for (Choice* choice = choices.choices; choice != nullptr; choice = choice->next) {
-      if (choice->cells != nullptr) chains_.push_back(choice->cells);
-      choice->cells = nullptr;
-    }
+  void Add(DataCell* list) {
+    if (list != nullptr) chains_.push_back(list);
   }
   // The first cell of the next old list; nullptr when none is left.
   DataCell* NextList() { return chain_ < chains_.size() ? chains_[chain_++] : nullptr; }
@@ -622,6 +662,47 @@ class CellRecycler {
 
 namespace {
 
+struct HoldsNoLists {
+  template <class Node>
+  void operator()(Node&) const {}
+};
+
+// Old records of one list, handed out in list order; each one's own lists
+// (a choice's cells) go to `giveLists` first.
+template <class Node, class GiveLists = HoldsNoLists>
+class Recycled {
+ public:
+  explicit Recycled(GiveLists giveLists = {}) : giveLists_(giveLists) {}
+  ~Recycled() { ReleaseRest(); }
+  Recycled(const Recycled&) = delete;
+  Recycled& operator=(const Recycled&) = delete;
+
+  void Take(Node*& head) { rest_ = std::exchange(head, nullptr); }
+  // An old record, to be overwritten whole, else a new one; nullptr when
+  // there is no memory for one.
+  Node* Next() {
+    if (rest_ == nullptr) return NewRecord<Node>();
+    Node* node = std::exchange(rest_, rest_->next);
+    giveLists_(*node);
+    return node;
+  }
+  void ReleaseRest() {
+    while (rest_ != nullptr) {
+      Node* node = std::exchange(rest_, rest_->next);
+      giveLists_(*node);
+      DeleteRecord(node);
+    }
+  }
+
+ private:
+  GiveLists giveLists_;
+  Node* rest_ = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
 // Puts a run of data-value blocks, in file order, each into a cell at the end
 // of its choice's list. The state stays in locals, and the inner loop, which
 // takes nearly every block, calls nothing: stores into the cells could alias
@@ -632,15 +713,16 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
   auto blockAt = [&](std::size_t i) {
     return std::span<const std::uint8_t, kBlock>(blocks + i * kBlock, kBlock);
   };
-  auto choiceKey = [](std::span<const std::uint8_t, kBlock> block) {
-    Code choiceCode;
-    std::memcpy(choiceCode.chars, block.data() + 3, sizeof choiceCode.chars);
-    return CodeKey(choiceCode);
+  // A block's choice code as it lies in memory, one load: only compared.
+  auto choiceBytes = [](std::span<const std::uint8_t, kBlock> block) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, block.data() + 3, 4);
+    return bytes & 0x00FFFFFF;
   };
   DataCell* spare = recycler.spare;
   DataCell*** target = nullptr;
   DataCell** tail = nullptr;
-  std::uint32_t targetKey = 0;
+  std::uint32_t targetBytes = 0;
   auto append = [&](std::span<const std::uint8_t, kBlock> block, DataCell* cell) {
     WriteCellFromBlock(block, cell);
     *tail = cell;
@@ -650,12 +732,12 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
   while (i < count) {
     // One block the slow way: a new choice, or no old cell at hand.
     const auto block = blockAt(i++);
-    const std::uint32_t key = choiceKey(block);
-    if (target == nullptr || key != targetKey) {
+    const std::uint32_t bytes = choiceBytes(block);
+    if (target == nullptr || bytes != targetBytes) {
       if (target != nullptr) *target = tail;
-      target = targets.Find(key);
+      target = targets.Find(BlockCodeKey(block.data() + 3));
       if (target == nullptr) continue;  // no such choice: the value is dropped
-      targetKey = key;
+      targetBytes = bytes;
       tail = *target;
     }
     if (spare == nullptr) spare = recycler.NextList();
@@ -668,7 +750,7 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
     }
     append(block, cell);
     // Then the blocks of the same choice while old cells last.
-    for (; i < count && spare != nullptr && choiceKey(blockAt(i)) == targetKey; ++i) {
+    for (; i < count && spare != nullptr && choiceBytes(blockAt(i)) == targetBytes; ++i) {
       cell = spare;
       spare = cell->next;
       append(blockAt(i), cell);
@@ -682,6 +764,11 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
 
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   CellRecycler recycler;
+  auto giveCells = [&recycler](Choice& choice) {
+    recycler.Add(std::exchange(choice.cells, nullptr));
+  };
+  Recycled<Choice, decltype(giveCells)> oldChoices(giveCells);
+  Recycled<Factor> oldFactors;
   namespace L = file_layout;
   std::uint8_t headerBlock[L::kHeader];
   if (!ReadBlock(source, headerBlock)) return false;
@@ -692,35 +779,40 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   // taken with its missing bytes as zeros rather than mixed with the old header.
   std::uint8_t modelBlock[L::kModel] = {};
   const bool modelWhole = source.Read(modelBlock, L::kModel) == L::kModel;
+  if (EveryRequestGranted()) {
+    oldFactors.Take(model.factors);
+    oldChoices.Take(choices.choices);
+  }
   ReleaseFactors(model);
   ReleaseGoalLines(model);
   DecodeModel(modelBlock, model);
-  if (EveryRequestGranted()) recycler.Take(choices);
   ResetChoiceSet(choices, "NEW");
   if (!modelWhole) return true;
 
   Factor** factorTail = &model.factors;
   bool whole = ReadSection<L::kFactor>(source, header.factorCount, [&](auto block) {
-    Factor* factor = NewRecord<Factor>();
+    Factor* factor = oldFactors.Next();
     if (factor == nullptr) return;
     DecodeFactor(block, *factor);
     AppendAt(factorTail, factor);
   });
+  oldFactors.ReleaseRest();
   if (!whole) return true;
 
   std::uint8_t choiceSetBlock[L::kChoiceSet];
   if (!ReadBlock(source, choiceSetBlock)) return true;
   DecodeChoiceSet(choiceSetBlock, choices);
 
-  CellTargets targets;
+  CellTargets targets(header.choiceCount);
   Choice** choiceTail = &choices.choices;
   whole = ReadSection<L::kChoice>(source, header.choiceCount, [&](auto block) {
-    Choice* choice = NewRecord<Choice>();
+    Choice* choice = oldChoices.Next();
     if (choice == nullptr) return;
     DecodeChoice(block, *choice);
     AppendAt(choiceTail, choice);
-    targets.Add(*choice);
+    targets.Add(*choice, BlockCodeKey(block.data()));
   });
+  oldChoices.ReleaseRest();  // their cells can still serve
   if (!whole) return true;
   targets.Seal();
 

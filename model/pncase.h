@@ -49,7 +49,7 @@ using Name = Text<25>;
 
 bool SameCode(const Code& code, std::string_view other);  // exact 3-character comparison
 Code MakeCode(std::string_view text);                     // cut or NUL-filled to 3 bytes
-std::uint32_t CodeKey(const Code& code);                  // the 3 bytes as one number
+std::uint32_t CodeKey(const Code& code);  // the 3 bytes as one number, in their order
 
 // The code after `code` in the count a, b, .., z, aa, .., zz, aaa, .., zzz
 // (right-aligned, blank-filled; `firstLetter` 'a' for factors, 'A' for

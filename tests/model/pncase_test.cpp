@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,56 @@ TEST_F(Records, CellsAttachToTheFirstChoiceOfTheirCodeInFileOrder) {
   EXPECT_EQ(loadedFirst.cells->next->high, 2.0f);
   EXPECT_EQ(loadedFirst.cells->next->next->high, 3.0f);
   EXPECT_EQ(loadedFirst.next->cells, nullptr);
+}
+
+// Choice codes in any order, repeated or not, and values in any order: each
+// value goes to the first choice of its code, in file order, whatever model
+// the load replaces.
+TEST_F(Records, ValuesFindTheirChoiceWhateverTheOrderOfCodes) {
+  std::mt19937 random(8);
+  const std::vector<std::string> codes = {"  A", "  B", "  C", " AA", " AB", "ZZZ", "   "};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ResetChoiceSet(choices, "");
+    const std::size_t choiceCount = 1 + random() % 12;
+    std::vector<std::string> choiceCodes;
+    for (std::size_t i = 0; i < choiceCount; ++i) {
+      // Ascending runs, repeats and steps back.
+      const std::size_t pick =
+          round % 3 == 0 ? std::min(i, codes.size() - 1) : random() % codes.size();
+      choiceCodes.push_back(codes[pick]);
+      AddChoice(choices, codes[pick], "C" + std::to_string(i));
+    }
+    // Cells written under one choice each, so the image holds them in that
+    // order; their choice codes say where they belong.
+    std::vector<std::vector<float>> expected(choiceCount);
+    Choice* holder = choices.choices;
+    const std::size_t cellCount = random() % 40;
+    for (std::size_t n = 0; n < cellCount; ++n) {
+      const std::string& code = random() % 8 == 0 ? "QQQ" : codes[random() % codes.size()];
+      DataCell* cell = AddCell(*holder, "  a", static_cast<float>(n), 0);
+      cell->choiceCode = MakeCode(code);
+      const auto first = std::find(choiceCodes.begin(), choiceCodes.end(), code);
+      if (first != choiceCodes.end()) expected[first - choiceCodes.begin()].push_back(float(n));
+    }
+    const std::vector<std::uint8_t> image = Image();
+    for (const char* into : {"empty", "with data"}) {
+      SCOPED_TRACE(into);
+      if (std::string(into) == "empty") {
+        ResetChoiceSet(loadedChoices, "");
+        ResetModel(loaded, "");
+      }
+      ASSERT_TRUE(Load(image));
+      std::size_t i = 0;
+      for (const Choice* c = loadedChoices.choices; c != nullptr; c = c->next, ++i) {
+        std::vector<float> got;
+        for (const DataCell* cell = c->cells; cell != nullptr; cell = cell->next)
+          got.push_back(cell->high);
+        ASSERT_EQ(got, expected[i]) << "choice " << i << " coded '" << choiceCodes[i] << "'";
+      }
+      ASSERT_EQ(i, choiceCount);
+    }
+  }
 }
 
 // Values of two choices in turns: each choice takes its own in file order,
