@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "evaluation/compare.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/memory_console.h"
 #include "platform/terminal_render.h"
 
@@ -53,10 +55,17 @@ void RawRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
 }
 
-// Each pass replaces the model the previous pass loaded, as a second Open does.
+// Each pass replaces the model the previous pass loaded, as a second Open does,
+// and names the file as the model picker does: by its name in the current
+// directory of a drive.
 void LoadModelFile(benchmark::State& state) {
   const pn::bench::GeneratedModelFile& file = FileOfShape(state);
-  for (auto _ : state) benchmark::DoNotOptimize(pn::LoadModelFile(file.path));
+  const std::filesystem::path path(file.path);
+  pn::dos::UnmapAllDrives();
+  pn::dos::MapDrive('C', path.parent_path());
+  pn::dos::SelectDrive(3);
+  const std::string name = path.filename().string();
+  for (auto _ : state) benchmark::DoNotOptimize(pn::LoadModelFile(name));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
   pn::ResetOpenModel("NEW");
 }

@@ -481,10 +481,10 @@ bool ReadSection(ByteSource& source, std::uint16_t count, Take take) {
   });
 }
 
-// A data value's block straight into its record with three wide stores
-// (the codes, the two reals, the empty link) instead of one store per field:
-// on a large file that is most of the load. The same bytes DecodeDataCell
-// gives, the two padding bytes zero.
+// A data value's block straight into its record with two wide stores (the
+// codes, the two reals) instead of one store per field: on a large file that
+// is most of the load. The same bytes DecodeDataCell gives, the two padding
+// bytes zero; the link is left to the caller.
 static_assert(std::endian::native == std::endian::little);
 static_assert(offsetof(DataCell, choiceCode) == 3 && offsetof(DataCell, high) == 8 &&
               offsetof(DataCell, low) == 12 && offsetof(DataCell, next) == 16 &&
@@ -499,11 +499,9 @@ void WriteCellFromBlock(std::span<const std::uint8_t, file_layout::kDataCell> bl
   std::memcpy(&codes, block.data(), 8);
   std::memcpy(&reals, block.data() + 6, 8);
   codes &= 0x0000FFFFFFFFFFFF;
-  const std::uint64_t noLink = 0;
   auto* bytes = reinterpret_cast<unsigned char*>(cell);
   std::memcpy(bytes, &codes, 8);
   std::memcpy(bytes + 8, &reals, 8);
-  std::memcpy(bytes + 16, &noLink, 8);
 }
 
 // Appends node at the tail; `tail` is the link to fill next.
@@ -567,28 +565,21 @@ std::uint32_t BlockCodeKey(const std::uint8_t* bytes) {
 // after the one found last is tried before looking the code up.
 class CellTargets {
  public:
-  explicit CellTargets(std::size_t choices) {
-    keys_.reserve(choices);
-    tails_.reserve(choices);
-  }
+  explicit CellTargets(std::size_t choices) { targets_.reserve(choices); }
   // `key` is the choice's CodeKey, taken from its block rather than read back.
-  void Add(Choice& choice, std::uint32_t key) {
-    keys_.push_back(key);
-    tails_.push_back(&choice.cells);
-  }
+  void Add(Choice& choice, std::uint32_t key) { targets_.push_back({&choice.cells, key, false}); }
   // After the last Add. A code above every code before it (as the program
   // issues them: ascending) is the first of its code, and those codes are
   // in order already; only the others are sorted, each run of one code as
   // one (a file can hold more choices than there are codes).
   void Seal() {
-    first_.assign(keys_.size(), false);
-    for (std::uint32_t ordinal = 0; ordinal < keys_.size(); ++ordinal) {
-      const std::uint32_t key = keys_[ordinal];
-      if (ascending_.empty() || key > ascending_.back().key) {
-        ascending_.push_back({key, ordinal});
-        first_[ordinal] = true;
-      } else if (key != keys_[ordinal - 1]) {
-        others_.push_back({key, ordinal});
+    for (std::uint32_t ordinal = 0; ordinal < targets_.size(); ++ordinal) {
+      Target& target = targets_[ordinal];
+      if (ascending_.empty() || target.key > ascending_.back().key) {
+        ascending_.push_back({target.key, ordinal});
+        target.first = true;
+      } else if (target.key != targets_[ordinal - 1].key) {
+        others_.push_back({target.key, ordinal});
       }
     }
     std::stable_sort(others_.begin(), others_.end(),
@@ -598,18 +589,24 @@ class CellTargets {
                   others_.end());
     // An other whose code is among the ascending ones came after its first.
     std::erase_if(others_, [&](const Entry& e) { return Lookup(ascending_, e.key) != nullptr; });
-    for (const Entry& entry : others_) first_[entry.ordinal] = true;
+    for (const Entry& entry : others_) targets_[entry.ordinal].first = true;
   }
   // The link where the next cell of the choice with that code goes, or nullptr.
   DataCell*** Find(std::uint32_t key) {
     const std::size_t next = last_ + 1;
-    if (next < keys_.size() && keys_[next] == key && first_[next]) return Found(next);
+    if (next < targets_.size() && targets_[next].key == key && targets_[next].first)
+      return Found(next);
     const Entry* found = Lookup(ascending_, key);
     if (found == nullptr) found = Lookup(others_, key);
     return found != nullptr ? Found(found->ordinal) : nullptr;
   }
 
  private:
+  struct Target {
+    DataCell** tail;  // where the choice's next cell goes
+    std::uint32_t key;
+    bool first;  // the first choice of its code
+  };
   struct Entry {
     std::uint32_t key;
     std::uint32_t ordinal;
@@ -621,11 +618,9 @@ class CellTargets {
   }
   DataCell*** Found(std::size_t ordinal) {
     last_ = ordinal;
-    return &tails_[ordinal];
+    return &targets_[ordinal].tail;
   }
-  std::vector<std::uint32_t> keys_;  // by ordinal
-  std::vector<DataCell**> tails_;
-  std::vector<bool> first_;       // the first choice of its code
+  std::vector<Target> targets_;   // by ordinal
   std::vector<Entry> ascending_;  // each code above all before it
   std::vector<Entry> others_;     // the first of each other code
   std::size_t last_ = static_cast<std::size_t>(-1);
@@ -661,6 +656,23 @@ class CellRecycler {
 };
 
 namespace {
+
+// The old record after `node`. Old records mostly lie one after the other,
+// as they were allocated: when the link says so, the next address is taken
+// as computed, so that the next record's work starts before the link has
+// been read (a branch the processor predicts, where taking the link would
+// wait on its load). The empty asm keeps the compiler from taking the link
+// for the address it equals.
+template <class Node>
+inline Node* NextOld(Node* node) {
+  Node* next = node->next;
+  Node* following = node + 1;
+  if (__builtin_expect(next == following, 1)) {
+    asm("" : "+r"(following));
+    return following;
+  }
+  return next;
+}
 
 struct HoldsNoLists {
   template <class Node>
@@ -723,10 +735,16 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
   DataCell*** target = nullptr;
   DataCell** tail = nullptr;
   std::uint32_t targetBytes = 0;
+  // A cell's link is written once, when the next cell comes or the list is
+  // left; until then it still holds its old value.
   auto append = [&](std::span<const std::uint8_t, kBlock> block, DataCell* cell) {
     WriteCellFromBlock(block, cell);
     *tail = cell;
     tail = &cell->next;
+  };
+  auto EndList = [](DataCell** end) {
+    *end = nullptr;
+    return end;
   };
   std::size_t i = 0;
   while (i < count) {
@@ -734,7 +752,7 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
     const auto block = blockAt(i++);
     const std::uint32_t bytes = choiceBytes(block);
     if (target == nullptr || bytes != targetBytes) {
-      if (target != nullptr) *target = tail;
+      if (target != nullptr) *target = EndList(tail);
       target = targets.Find(BlockCodeKey(block.data() + 3));
       if (target == nullptr) continue;  // no such choice: the value is dropped
       targetBytes = bytes;
@@ -752,11 +770,11 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
     // Then the blocks of the same choice while old cells last.
     for (; i < count && spare != nullptr && choiceBytes(blockAt(i)) == targetBytes; ++i) {
       cell = spare;
-      spare = cell->next;
+      spare = NextOld(cell);
       append(blockAt(i), cell);
     }
   }
-  if (target != nullptr) *target = tail;
+  if (target != nullptr) *target = EndList(tail);
   recycler.spare = spare;
 }
 

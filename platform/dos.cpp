@@ -3,7 +3,9 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
@@ -176,6 +178,50 @@ struct Resolved {
   bool exists = false;
 };
 
+// A DOS name (not a host path) taken apart by its text alone: the drive and
+// the pieces below its root, with "." dropped and ".." taken back. None for
+// a bad or unmapped drive or ".." above the root.
+struct DosPieces {
+  int drive = 0;
+  std::vector<std::string> pieces;
+  std::size_t matchedPrefix = 0;  // leading pieces that are already host names
+};
+
+std::optional<DosPieces> LexicalPieces(std::string_view name) {
+  const State& state = Raw();
+  DosPieces result;
+  std::string_view rest = name;
+  int drive = state.currentDrive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char letter = AsciiUpper(rest[0]);
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    drive = letter - 'A' + 1;
+    rest.remove_prefix(2);
+  }
+  if (drive < 1 || drive > kDriveLetters || !state.drives[drive].mapped) return std::nullopt;
+  result.drive = drive;
+  std::vector<std::string>& pieces = result.pieces;
+  if (rest.empty() || !IsSeparator(rest.front())) {
+    pieces = state.drives[drive].current;
+    result.matchedPrefix = pieces.size();
+  }
+  while (!rest.empty()) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string_view piece = rest.substr(0, end);
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      if (pieces.empty()) return std::nullopt;
+      pieces.pop_back();
+      result.matchedPrefix = std::min(result.matchedPrefix, pieces.size());
+      continue;
+    }
+    pieces.emplace_back(piece);
+  }
+  return result;
+}
+
 // Resolves a DOS name (or a host path). Every directory on the way must exist;
 // the last component must exist unless lastMayBeMissing, in which case it is
 // taken as written. Sets the last I/O result on failure.
@@ -197,39 +243,12 @@ std::optional<Resolved> Resolve(std::string_view rawName, bool lastMayBeMissing)
     return resolved;
   }
 
-  std::string_view rest = name;
-  int drive = state.currentDrive;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    const char letter = AsciiUpper(rest[0]);
-    if (letter < 'A' || letter > 'Z') return Failed(IoResult::PathNotFound);
-    drive = letter - 'A' + 1;
-    rest.remove_prefix(2);
-  }
-  if (drive < 1 || drive > kDriveLetters || !state.drives[drive].mapped)
-    return Failed(IoResult::PathNotFound);
+  const std::optional<DosPieces> lexical = LexicalPieces(name);
+  if (!lexical) return Failed(IoResult::PathNotFound);
+  const int drive = lexical->drive;
+  const std::vector<std::string>& pieces = lexical->pieces;
+  const std::size_t matchedPrefix = lexical->matchedPrefix;
   const Drive& d = state.drives[drive];
-
-  // Lexical pass: the pieces, with "." dropped and ".." taken back.
-  std::vector<std::string> pieces;
-  std::size_t matchedPrefix = 0;  // leading pieces that are already host names
-  if (rest.empty() || !IsSeparator(rest.front())) {
-    pieces = d.current;
-    matchedPrefix = pieces.size();
-  }
-  while (!rest.empty()) {
-    std::size_t end = 0;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    const std::string_view piece = rest.substr(0, end);
-    rest.remove_prefix(end < rest.size() ? end + 1 : end);
-    if (piece.empty() || piece == ".") continue;
-    if (piece == "..") {
-      if (pieces.empty()) return Failed(IoResult::PathNotFound);
-      pieces.pop_back();
-      matchedPrefix = std::min(matchedPrefix, pieces.size());
-      continue;
-    }
-    pieces.emplace_back(piece);
-  }
 
   // Matching pass: each piece to a host name.
   resolved.drive = drive;
@@ -303,10 +322,61 @@ int* DescriptorOf(int handle) {
 
 enum class OpenMode { Read, Create, Append };
 
+// The quick way to open a DOS name for reading: its host names exactly as
+// written, resolved by the kernel beneath the drive's root (so that no link
+// leads out of it), and a regular file. Anything else (another case of a
+// name, a link the kernel will not follow there, no such file, a directory
+// or a device) is left to the full resolution, which also gives a failure
+// its result.
+std::optional<int> OpenExactlyBeneathRoot(std::string_view rawName) {
+#ifdef SYS_openat2
+  static bool unsupported = false;  // a kernel without openat2
+  const std::string_view name = CutAtNul(rawName);
+  if (unsupported || name.empty() || name.front() == '/') return std::nullopt;
+  const std::optional<DosPieces> lexical = LexicalPieces(name);
+  if (!lexical || lexical->pieces.empty()) return std::nullopt;
+  std::string relative;
+  for (const std::string& piece : lexical->pieces) {
+    if (!relative.empty()) relative += '/';
+    relative += piece;
+  }
+  const int root =
+      ::open(Raw().drives[lexical->drive].root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) return std::nullopt;
+  open_how how{};
+  how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const long opened = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
+  const int error = errno;
+  ::close(root);
+  if (opened < 0) {
+    if (error == ENOSYS) unsupported = true;
+    return std::nullopt;
+  }
+  const int descriptor = static_cast<int>(opened);
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    return std::nullopt;
+  }
+  ::fcntl(descriptor, F_SETFL, 0);  // blocking again: only O_NONBLOCK was set
+  return descriptor;
+#else
+  return std::nullopt;
+#endif
+}
+
 std::optional<int> Open(std::string_view name, OpenMode mode) {
   Dos();
   const auto slot = FreeSlot();
   if (!slot) return Failed(IoResult::TooManyOpenFiles);
+  if (mode == OpenMode::Read) {
+    if (const std::optional<int> descriptor = OpenExactlyBeneathRoot(name)) {
+      Raw().descriptors[*slot] = *descriptor;
+      Succeed();
+      return *slot + kFirstHandle;
+    }
+  }
   const auto resolved = Resolve(name, mode != OpenMode::Read);
   if (!resolved) return std::nullopt;
   if (resolved->exists && IsDirectory(resolved->host)) return Failed(IoResult::AccessDenied);

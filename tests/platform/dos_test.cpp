@@ -316,10 +316,25 @@ TEST_F(DosTest, NeitherLinksOutOfTheDriveNorNonRegularFilesOpen) {
   fs::create_symlink(outside / "secret.txt", drive.root() / "link.txt");
   ASSERT_EQ(::mkfifo((drive.root() / "pipe.pnm").c_str(), 0600), 0);
 
-  EXPECT_FALSE(OpenForReading("C:\\OUT\\SECRET.TXT"));
-  EXPECT_FALSE(OpenForReading("C:\\LINK.TXT"));
+  // Named in other cases and as the host names are written alike.
+  for (const char* name :
+       {"C:\\OUT\\SECRET.TXT", "C:\\out\\secret.txt", "C:\\LINK.TXT", "C:\\link.txt"}) {
+    EXPECT_FALSE(OpenForReading(name)) << name;
+    EXPECT_EQ(LastIoResult(), IoResult::AccessDenied) << name;
+  }
   EXPECT_FALSE(OpenForReading("C:\\PIPE.PNM"));  // would block for ever if opened plainly
+  EXPECT_FALSE(OpenForReading("C:\\pipe.pnm"));
+  EXPECT_FALSE(OpenForReading("C:\\out"));  // a directory
+  EXPECT_EQ(LastIoResult(), IoResult::AccessDenied);
   EXPECT_EQ(OpenFileCount(), 0);
+  // Links that stay inside the drive open, relative or absolute.
+  drive.WriteFile("models/in.pnm", "in");
+  fs::create_symlink("models/in.pnm", drive.root() / "near.pnm");
+  fs::create_symlink(drive.root() / "models" / "in.pnm", drive.root() / "far.pnm");
+  for (const char* name : {"C:\\near.pnm", "C:\\far.pnm", "C:\\FAR.PNM"}) {
+    ScopedFile file(OpenForReading(name));
+    EXPECT_TRUE(file.IsOpen()) << name;
+  }
   fs::remove_all(outside);
 }
 
