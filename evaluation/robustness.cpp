@@ -487,9 +487,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kProgressEvery = std::chrono::milliseconds(30);
 
 // Runs process(worker, item) for items 0, 1, ... on `workers` threads, the
-// calling one (worker 0) among them, which reports between its items. Items
-// are taken in order and every item taken is finished, so a stop leaves the
-// first n done; returns n.
+// calling one (worker 0) among them, which reports after its items (so a
+// stop keeps at least its first). Items are taken in order and every item
+// taken is finished, so a stop leaves the first n done; returns n.
 std::uint32_t RunItems(std::uint32_t items, unsigned workers,
                        const std::function<void(unsigned worker, std::uint32_t item)>& process,
                        const std::function<bool(std::uint64_t done)>& report) {
@@ -522,7 +522,6 @@ std::uint32_t RunItems(std::uint32_t items, unsigned workers,
       });
     } catch (const std::system_error&) { break; }  // fewer threads do the same work
   }
-  if (report && !report(0)) stop.store(true);
   work(0);
   for (std::thread& thread : threads) thread.join();
   return std::min(next.load(), items);

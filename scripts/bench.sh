@@ -104,7 +104,7 @@ row "start-up to the about box (pnmain on a pseudo-terminal)" "$(printf '%.2f ms
 # The robustness analysis: 10,000 draws of 300 x 200, every value a range.
 per_cell() { awk -v t="$(ms "$1")" -v c="$(counter "$1" drawn_cells)" -v d="$(counter "$1" draws)" 'BEGIN { printf "%.2f", t * 1e6 / (c * d) }'; }
 all_cores=$(ms RobustnessAllCores/300/200/real_time)
-row "robustness, 10,000 draws of 300 x 200 ranges, $(counter RobustnessAllCores/300/200/real_time cores) cores" "$(printf '%.1f ms' "$all_cores")" "<= 500 ms" "$(le "$all_cores" 500)"
+row "robustness, 10,000 draws of 300 x 200 ranges, $(printf %.0f "$(counter RobustnessAllCores/300/200/real_time cores)") cores" "$(printf '%.1f ms' "$all_cores")" "<= 500 ms" "$(le "$all_cores" 500)"
 one=$(per_cell RobustnessOneCore/300/200/real_time)
 plain=$(per_cell PlainScalarLoop/300/200/real_time)
 row "  one core, per drawn cell, against a plain scalar loop" "$(printf '%s ns / %s ns = %sx' "$one" "$plain" "$(div "$one" "$plain")")" "<= 4 ns" "$(le "$one" 4)"

@@ -106,7 +106,7 @@ void IndexCells(Record& record) {
 
 }  // namespace
 
-Record Gather() {
+Record Gather(const RobustnessOptions& robustness) {
   Record record;
   record.model = &OpenModel();
   for (const Factor* f = OpenModel().factors; f != nullptr; f = f->next)
@@ -136,6 +136,7 @@ Record Gather() {
   for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next) {
     record.sensitivity.push_back(weightSensitivity(*factor));
   }
+  runRobustness(OpenModel(), OpenChoices(), robustness, record.robustness);
   // The trials left the unlimited factors' working ranges of their last run;
   // score once more so the breakdown reads the model as it stands.
   record.total = prepareScores();
@@ -460,6 +461,124 @@ void SensitivityJson(const Record& record, JsonWriter& json) {
   json.EndArray();
 }
 
+// --- Robustness: shares of the draws -------------------------------------------
+
+// A share of the draws in percent, one decimal.
+std::string Percent(double share) { return Score(static_cast<float>(share * 100.0)); }
+
+std::string RobustnessSettings(const RobustnessResult& r) {
+  Text<32> spread;
+  FormatShortest(r.options.spread, spread);
+  std::string text = std::to_string(r.drawsDone) + " draws, seed " +
+                     std::to_string(r.options.seed) + ", importance spread " +
+                     std::string(spread.view());
+  if (r.exact) text += "; no value is a range and no importance varies: every draw is the ranking";
+  return text;
+}
+
+void RobustnessReadable(const Record& record, Readable& out) {
+  const RobustnessResult& r = record.robustness;
+  if (r.choices.empty()) {
+    out.out() << (out.markdown() ? "No choices, or not enough memory.\n" : "  no choices\n");
+    return;
+  }
+  out.Note(RobustnessSettings(r) + ".");
+  out.out() << "\n";
+  Table table{
+      {"Choice", "1st %", "95 % interval", "2nd %", "3rd %", "Eliminated %", "Confidence %"}};
+  for (const ChoiceRobustness& c : r.choices) {
+    auto place = [&](std::size_t i) {
+      return i < c.rankCounts.size() ? Percent(r.share(c.rankCounts[i])) : std::string("-");
+    };
+    const ShareInterval interval = r.interval(c.rankCounts.empty() ? 0 : c.rankCounts[0]);
+    table.push_back({ChoiceName(c.choice), place(0),
+                     Percent(interval.low) + " to " + Percent(interval.high), place(1), place(2),
+                     Percent(r.share(c.eliminatedCount)),
+                     c.hasConfidence ? Percent(r.share(c.confidenceCount)) : "-"});
+  }
+  out.Table(table);
+  if (r.leader >= 0 && r.runnerUp >= 0) {
+    out.Note("Runner-up " + ChoiceName(r.choices[static_cast<std::size_t>(r.runnerUp)].choice) +
+             " ranks above the leader " +
+             ChoiceName(r.choices[static_cast<std::size_t>(r.leader)].choice) + " in " +
+             Percent(r.share(r.runnerUpAboveCount)) + " % of draws.");
+  }
+  Table central{{"Central importances"}};
+  for (const Factor* f : record.factors) central.front().push_back(FactorName(*f));
+  for (const ChoiceRobustness& c : r.choices) {
+    if (c.centralImportances.empty()) continue;
+    std::vector<std::string> row{ChoiceName(c.choice)};
+    for (double importance : c.centralImportances)
+      row.push_back(Score(static_cast<float>(importance)));
+    central.push_back(std::move(row));
+  }
+  if (central.size() > 1) {
+    out.Note("The mean importances of the draws each choice comes first in:");
+    out.out() << "\n";
+    out.Table(central);
+  }
+}
+
+void RobustnessJson(const Record& record, JsonWriter& json) {
+  const RobustnessResult& r = record.robustness;
+  auto share = [&](std::uint64_t count) { return static_cast<float>(r.share(count)); };
+  json.Key("robustness");
+  json.BeginObject();
+  json.Key("draws");
+  json.Integer(r.drawsDone);
+  json.Key("seed");
+  json.Integer(static_cast<std::int64_t>(r.options.seed));
+  json.Member("spread", r.options.spread);
+  json.Member("exact", r.exact);
+  json.Key("choices");
+  json.BeginArray();
+  for (const ChoiceRobustness& c : r.choices) {
+    json.BeginObject();
+    json.Member("choice", ChoiceName(c.choice));
+    json.Member("code", CodeText(c.choice->code));
+    json.Key("rankShares");
+    json.BeginArray();
+    for (std::uint32_t count : c.rankCounts) json.Real(share(count));
+    json.EndArray();
+    json.Member("eliminatedShare", share(c.eliminatedCount));
+    const ShareInterval interval = r.interval(c.rankCounts.empty() ? 0 : c.rankCounts[0]);
+    json.Key("firstShareInterval");
+    json.BeginArray();
+    json.Real(static_cast<float>(interval.low));
+    json.Real(static_cast<float>(interval.high));
+    json.EndArray();
+    json.Key("confidence");
+    if (c.hasConfidence) json.Real(share(c.confidenceCount));
+    else json.Null();
+    json.Key("centralImportances");
+    if (c.centralImportances.empty()) {
+      json.Null();
+    } else {
+      json.BeginArray();
+      for (std::size_t f = 0; f < c.centralImportances.size() && f < record.factors.size(); ++f) {
+        json.BeginObject();
+        json.Member("factor", CodeText(record.factors[f]->code));
+        json.Member("importance", static_cast<float>(c.centralImportances[f]));
+        json.EndObject();
+      }
+      json.EndArray();
+    }
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("pairwise");
+  if (r.leader >= 0 && r.runnerUp >= 0) {
+    json.BeginObject();
+    json.Member("leader", ChoiceName(r.choices[static_cast<std::size_t>(r.leader)].choice));
+    json.Member("runnerUp", ChoiceName(r.choices[static_cast<std::size_t>(r.runnerUp)].choice));
+    json.Member("runnerUpAboveShare", share(r.runnerUpAboveCount));
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+  json.EndObject();
+}
+
 struct Section {
   std::string_view heading;
   void (*readable)(const Record&, Readable&);
@@ -476,6 +595,7 @@ constexpr Section kSections[] = {
     {"Eliminated choices", EliminatedReadable, nullptr},
     {"Advice", AdviceReadable, AdviceJson},
     {"Weight sensitivity", SensitivityReadable, SensitivityJson},
+    {"Robustness", RobustnessReadable, RobustnessJson},
 };
 
 void WriteReadable(const Record& record, std::ostream& stream, bool markdown) {
@@ -567,8 +687,8 @@ WeightSensitivity weightSensitivity(Factor& factor) {
   return result;
 }
 
-void WriteReport(ReportFormat format, std::ostream& out) {
-  const Record record = Gather();
+void WriteReport(ReportFormat format, std::ostream& out, const RobustnessOptions& robustness) {
+  const Record record = Gather(robustness);
   if (format == ReportFormat::Json) {
     WriteJson(record, out);
   } else if (format == ReportFormat::Html) {

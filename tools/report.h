@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/robustness.h"
+
 namespace pn {
 
 struct Choice;
@@ -42,7 +44,8 @@ const Choice* currentLeader();
 // importance is left as it was.
 WeightSensitivity weightSensitivity(Factor& factor);
 
-// Writes the record of the open model (the page of File Export as well).
-void WriteReport(ReportFormat format, std::ostream& out);
+// Writes the record of the open model (the page of File Export as well),
+// its robustness analysed with the options given.
+void WriteReport(ReportFormat format, std::ostream& out, const RobustnessOptions& robustness = {});
 
 }  // namespace pn

@@ -33,6 +33,7 @@ struct Record {
   const Choice* leader = nullptr;
   std::vector<std::string> advice;
   std::vector<WeightSensitivity> sensitivity;
+  RobustnessResult robustness;  // empty when memory ran short
 
   const DataCell* Cell(std::size_t choice, std::size_t factor) const {
     return cells[choice * factors.size() + factor];
@@ -41,8 +42,9 @@ struct Record {
   std::unordered_map<const Choice*, std::size_t> choiceIndex;
 };
 
-// Scores the open model, runs the advisor and the weight sensitivity.
-Record Gather();
+// Scores the open model, runs the advisor, the weight sensitivity and the
+// robustness analysis.
+Record Gather(const RobustnessOptions& robustness = {});
 
 // A model's text as the program shows it, in UTF-8: each byte its code page
 // 437 glyph, so a control byte from a file shows as its picture and never

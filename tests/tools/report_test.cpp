@@ -13,6 +13,7 @@
 #include "tests/support/sample_models.h"
 #include "tests/tools/report_properties.h"
 #include "tools/report.h"
+#include "tools/report_record.h"
 
 namespace pn::test {
 namespace {
@@ -206,6 +207,64 @@ TEST(ReportPage, TheDataTableTakesEightFactorsAtATime) {
                       "\n<tbody>\n<tr><td>ONE</td><td>8</td><td>9</td></tr>"),
             std::string::npos)
       << data;
+}
+
+// The Robustness section: the analysis with the options given, in the text
+// and Markdown tables and in JSON (shares as fractions), on every sample.
+TEST(Report, TheRobustnessSectionIsTheAnalysisInEachFormat) {
+  const RobustnessOptions options{.draws = 2000, .seed = 7, .spread = 10};
+  for (const fs::path& file : pn::testing::SampleModelFiles()) {
+    SCOPED_TRACE(file.filename().string());
+    OpenModelBuilder builder;
+    ASSERT_TRUE(LoadModelFile(file.string()));
+    RobustnessResult expected;
+    ASSERT_TRUE(runRobustness(options, expected));
+
+    std::ostringstream json, text, markdown;
+    WriteReport(ReportFormat::Json, json, options);
+    WriteReport(ReportFormat::Text, text, options);
+    WriteReport(ReportFormat::Markdown, markdown, options);
+    const auto record = nlohmann::json::parse(json.str()).at("robustness");
+    EXPECT_EQ(record.at("draws"), 2000);
+    EXPECT_EQ(record.at("seed"), 7);
+    EXPECT_EQ(record.at("spread"), 10);
+    ASSERT_EQ(record.at("choices").size(), expected.choices.size());
+    const std::string section = text.str().substr(text.str().find("\nRobustness\n=========="));
+    EXPECT_NE(section.find("  2000 draws, seed 7, importance spread 10."), std::string::npos);
+    EXPECT_NE(markdown.str().find("\n## Robustness\n"), std::string::npos);
+    EXPECT_NE(markdown.str().find("| Choice | 1st % | 95 % interval | 2nd % | 3rd % |"),
+              std::string::npos);
+    for (std::size_t i = 0; i < expected.choices.size(); ++i) {
+      const ChoiceRobustness& c = expected.choices[i];
+      const auto& entry = record.at("choices")[i];
+      EXPECT_EQ(entry.at("choice"), report::ChoiceName(c.choice));
+      ASSERT_EQ(entry.at("rankShares").size(), c.rankCounts.size());
+      for (std::size_t r = 0; r < c.rankCounts.size(); ++r)
+        EXPECT_EQ(entry.at("rankShares")[r].get<float>(),
+                  static_cast<float>(c.rankCounts[r] / 2000.0));
+      EXPECT_EQ(entry.at("eliminatedShare").get<float>(),
+                static_cast<float>(c.eliminatedCount / 2000.0));
+      const auto& interval = entry.at("firstShareInterval");
+      EXPECT_LE(interval[0].get<float>(), entry.at("rankShares")[0].get<float>());
+      EXPECT_GE(interval[1].get<float>(), entry.at("rankShares")[0].get<float>());
+      EXPECT_EQ(entry.at("centralImportances").is_null(), c.centralImportances.empty());
+      // The text row: the name, then first place in percent.
+      std::ostringstream row;
+      row << "\n  " << report::ChoiceName(c.choice);
+      const std::size_t at = section.find(row.str() + " ");
+      ASSERT_NE(at, std::string::npos) << row.str();
+      std::istringstream cells(section.substr(at + row.str().size()));
+      std::string first;
+      cells >> first;
+      EXPECT_EQ(first, report::Score(static_cast<float>(c.rankCounts[0] / 2000.0 * 100)));
+    }
+    if (expected.runnerUp >= 0) {
+      EXPECT_EQ(record.at("pairwise").at("runnerUpAboveShare").get<float>(),
+                static_cast<float>(expected.runnerUpAboveCount / 2000.0));
+    } else {
+      EXPECT_TRUE(record.at("pairwise").is_null());
+    }
+  }
 }
 
 // A leads on a, B on b; raising b's importance (or lowering a's) to 50 and 40
