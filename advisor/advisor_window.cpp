@@ -87,9 +87,8 @@ void showAdvice(RowList& advice) {
   InitListBox(box, 2, 7, 77, 24);
   SetListColors(box, kYellow, kLightGray, kWhite, kBlack);
   box.showThumb = true;
-  char value[1];
   for (;;) {
-    const std::uint8_t key = RunListBox(box, value, sizeof value);
+    const std::uint8_t key = RunListBox(box);
     const InputState& input = Input();
     if (key == key::kF1 && input.extended) {
       ShowHelpBox(help_topic::kAdvisor);  // gives the window back as it was

@@ -185,8 +185,7 @@ std::uint8_t ChoiceListScreen(Code& viewJumpCode, bool& viewJump) {
       rebuild = false;
     }
     SetHighlightSpans(box, kListLeft + kNameOffset, box.count > 0 ? kNameWidth : 0, 0, 0);
-    char unused[sizeof(Choice*)];
-    code = RunListBox(box, unused, sizeof unused);
+    code = RunListBox(box);
     bool extended = Input().extended;
     if (!extended) code = AsciiUpper(code);
     Choice* selected =

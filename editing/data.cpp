@@ -161,8 +161,7 @@ int PickRating(int x, int y, std::string_view title, RowList& labels, int start,
   SetCursorRow(box, std::clamp(start, 0, count - 1));
   int chosen = -1;
   for (bool picking = true; picking;) {
-    char value[ValueText::capacity()];
-    const std::uint8_t code = AsciiUpper(RunListBox(box, value, sizeof value));
+    const std::uint8_t code = AsciiUpper(RunListBox(box));
     const InputState& input = Input();
     picking = false;
     if (input.mouseClick) {
@@ -321,8 +320,7 @@ std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJ
     if (box.count == 0) {
       code = ReadKey();
     } else {
-      char unused[sizeof(DataRow*)];
-      code = RunListBox(box, unused, sizeof unused);
+      code = RunListBox(box);
       selected = ReferenceAt<DataRow>(box.rows, box.top + box.cursor);
     }
     if (!Input().extended) code = AsciiUpper(code);

@@ -422,8 +422,7 @@ class FactorList {
   std::uint8_t RunRows() {
     const ScopedEntrySettings settings;
     Assign("+-", Entry().exitCharacters);
-    char unused[1];
-    return RunListBox(box_, unused, sizeof unused);
+    return RunListBox(box_);
   }
 
   void ShowSpanAndPrompt() {

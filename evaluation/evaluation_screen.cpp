@@ -146,7 +146,7 @@ struct DetailRow {
 void DrawDetailRows(RowList& rows, int x1, int y1, int x2, int y2) {
   DrawEachRow(rows, x1, y1, x2, y2, [](RowList& list, int y) {
     DetailRow detail;
-    if (!GetRow(list, &detail, sizeof detail) || detail.factor == nullptr) return;
+    if (!GetValueRow(list, detail) || detail.factor == nullptr) return;
     const Code& code = detail.choice != nullptr ? detail.choice->code : detail.factor->code;
     const Name& name = detail.choice != nullptr ? detail.choice->name : detail.factor->name;
     DrawScoreRow(y, code, name, detail.eliminated, detail.lowPoints, detail.highPoints);
@@ -238,8 +238,7 @@ class Breakdown {
     SetUpScoreList(box_, DrawDetailRows);
     for (;;) {
       DetailRow selected;
-      std::uint8_t key = FoldLetter(RunListBox(box_, &selected, sizeof selected));
-      if (box_.count == 0) selected = DetailRow{};
+      std::uint8_t key = FoldLetter(RunListBoxFor(box_, selected));
       if (Input().mouseClick) {
         key = BreakdownClick();
         if (key == 0) continue;
@@ -320,7 +319,7 @@ class Breakdown {
     return row;
   }
 
-  bool AddDetailRow(const DetailRow& row) { return AddRow(box_.rows, &row, sizeof row); }
+  bool AddDetailRow(const DetailRow& row) { return AddValueRow(box_.rows, row); }
 
   // The selected row's factor (by choice) or choice (by factor) becomes the
   // subject of the other view.
@@ -395,7 +394,7 @@ class EvaluationScreen {
       return ReadKey();
     }
     ScoreEntry* entry = nullptr;
-    const std::uint8_t key = RunListBox(ranking_, &entry, sizeof entry);
+    const std::uint8_t key = RunListBoxFor(ranking_, entry);
     currentChoice_ = entry != nullptr ? entry->choice : nullptr;
     return key;
   }

@@ -125,7 +125,7 @@ class RobustnessScreen {
         key = FoldLetter(ReadKey());
       } else {
         ChoiceRobustness* entry = nullptr;
-        key = FoldLetter(RunListBox(box_, &entry, sizeof entry));
+        key = FoldLetter(RunListBoxFor(box_, entry));
         selected_ = entry;
       }
       if (Input().mouseClick) {

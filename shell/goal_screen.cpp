@@ -115,8 +115,7 @@ class GoalLineEditor {
     for (;;) {
       if (!pending_) {
         ShowPrompt(box_.count == 0 ? prompt::kNoGoalLines : prompt::kGoalLines);
-        char unused[1];
-        code_ = RunListBox(box_, unused, sizeof unused);
+        code_ = RunListBox(box_);
       }
       pending_ = false;
       const Outcome outcome = Input().mouseClick ? OnClick(code_)

@@ -333,8 +333,7 @@ std::uint8_t ShowHelpPage(int x1, int y1, int x2, int y2, std::string_view title
 
   std::uint8_t result = 0;
   while (result == 0) {
-    char unused[1];
-    const std::uint8_t code = RunListBox(page.box, unused, sizeof unused);
+    const std::uint8_t code = RunListBox(page.box);
     const bool extended = Input().extended;
     if ((!extended && (code == key::kEsc || code == kHelpBack)) || (extended && code == key::kF1)) {
       result = code;

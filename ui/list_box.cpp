@@ -250,6 +250,11 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
   return code;
 }
 
+std::uint8_t RunListBox(ListBox& box) {
+  std::uint8_t none = 0;
+  return RunListBox(box, &none, 0);
+}
+
 void ActOnNewRow(ListBox& box, std::uint8_t code) {
   const InputState& input = Input();
   RecountRows(box);
@@ -318,8 +323,7 @@ void ShowTextList(std::string_view title, RowList& rows) {
   box.values = rows;
   InitListBox(box, 2, 4, 79, 24);
   SetListColors(box, colors.foreground, colors.background, kBlack, kLightGray);
-  std::uint8_t value[1];
-  RunListBox(box, value, sizeof value);
+  RunListBox(box);
 }
 
 }  // namespace pn

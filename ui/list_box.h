@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "ui/row_list.h"
 
@@ -58,6 +59,17 @@ bool AddPair(ListBox& box, const void* display, std::uint16_t displayLength, con
              std::uint16_t valueLength);
 void FreeListBox(ListBox& box);
 std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size);
+// A run whose value the caller has no use for (it reads the cursor, or the
+// rows are all it shows).
+std::uint8_t RunListBox(ListBox& box);
+// A run over values that are rows of T (AddValueRow): the selected one, or T{}
+// when no row is selected.
+template <class T>
+std::uint8_t RunListBoxFor(ListBox& box, T& value) {
+  static_assert(std::is_trivially_copyable_v<T>, "a row holds a copy of the value's bytes");
+  value = T{};
+  return RunListBox(box, &value, sizeof value);
+}
 
 // For an edit procedure whose new row was kept but ended on a key other than
 // Enter: the cursor goes onto the new row, so that the key acts on it, and a

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace pn {
 
@@ -35,16 +36,31 @@ void SetCurrent(RowList& list, Row* row);
 bool LoadList(RowList& list, std::string_view fileName);
 bool SaveList(RowList& list, std::string_view fileName);
 
+// Rows that hold one value of a type each, its bytes as they are: only a
+// type whose copy is its bytes will do.
+template <class T>
+bool AddValueRow(RowList& list, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>, "a row holds a copy of the value's bytes");
+  static_assert(sizeof(T) <= 0xFFFF, "a row holds at most 65535 bytes");
+  return AddRow(list, &value, sizeof value);
+}
+// The current row's value; FALSE, and `value` untouched, without a current row.
+template <class T>
+bool GetValueRow(const RowList& list, T& value) {
+  static_assert(std::is_trivially_copyable_v<T>, "a row holds a copy of the value's bytes");
+  return GetRow(list, &value, sizeof value);
+}
+
 // Rows that hold a reference to one of a screen's own records.
 template <class Record>
 bool AddReferenceRow(RowList& list, Record* record) {
-  return AddRow(list, &record, sizeof record);
+  return AddValueRow(list, record);
 }
 // The current row's reference; none without a current row.
 template <class Record>
 Record* ReferenceOfRow(const RowList& list) {
   Record* record = nullptr;
-  if (!GetRow(list, &record, sizeof record)) return nullptr;
+  GetValueRow(list, record);
   return record;
 }
 // The reference in the row `index` places after the head; none past the end.

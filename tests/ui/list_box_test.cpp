@@ -143,6 +143,37 @@ TEST_F(ListBoxTest, HandsBackTheValueRowAndNothingForAnEmptyList) {
   EXPECT_EQ(box.cursor, 0);
 }
 
+// Typed values: a record whose rows the box hands back whole, and a default
+// record (not a record with only its first byte cleared) for no row.
+TEST_F(ListBoxTest, TypedValuesComeBackWholeAndEmptyWithoutARow) {
+  struct Picked {
+    const char* name;
+    float weight;
+    std::int32_t code;
+  };
+  const Picked picks[] = {{"Apple", 1.5f, 101}, {"Pear", 2.5f, 202}};
+  for (const Picked& pick : picks) {
+    ASSERT_TRUE(AddTextRow(box.rows, pick.name));
+    ASSERT_TRUE(AddValueRow(box.values, pick));
+  }
+  InitListBox(box, kX1, kY1, kX2, kY2);
+  console->Key(kDown, true).Key(key::kEnter);
+  Picked chosen{"stale", 9.0f, 999};
+  EXPECT_EQ(RunListBoxFor(box, chosen), key::kEnter);
+  EXPECT_STREQ(chosen.name, "Pear");
+  EXPECT_EQ(chosen.weight, 2.5f);
+  EXPECT_EQ(chosen.code, 202);
+  FreeListBox(box);
+
+  InitListBox(box, kX1, kY1, kX2, kY2);  // empty
+  console->Key(key::kEsc);
+  chosen = {"stale", 9.0f, 999};
+  EXPECT_EQ(RunListBoxFor(box, chosen), key::kEsc);
+  EXPECT_EQ(chosen.name, nullptr);
+  EXPECT_EQ(chosen.weight, 0.0f);
+  EXPECT_EQ(chosen.code, 0);
+}
+
 TEST_F(ListBoxTest, DrawsRowsCutAndClearedInTheNormalColours) {
   ASSERT_TRUE(AddTextRow(box.rows, "short"));
   ASSERT_TRUE(AddTextRow(box.rows, std::string(30, 'L')));
