@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <new>
-#include <numeric>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "model/exchange_order.h"
 #include "platform/memory.h"
 
 namespace pn {
@@ -220,15 +220,14 @@ void exchangeSortScoreList(ScoreEntry* head, SortMode mode) {
 namespace {
 
 // What an entry is ranked by: RanksAbove(q, p) is the comparison of the two
-// keys, first part first. Computed as RanksAbove computes it, so equal and
-// greater mean the same here.
+// keys, first part first. Computed as RanksAbove computes it, so greater
+// means the same here.
 struct RankKey {
   long double first;
   long double second;
   bool operator>(const RankKey& other) const {
     return first > other.first || (first == other.first && second > other.second);
   }
-  bool operator==(const RankKey& other) const = default;
 };
 
 RankKey KeyOf(const ScoreEntry& entry, SortMode mode) {
@@ -248,89 +247,18 @@ struct EntryContents {
   bool eliminated;
 };
 
-// Moves the front `count` entries of `ring` to its back (a rotation), the
-// shorter way round.
-void RotateFront(std::deque<std::uint32_t>& ring, std::size_t count) {
-  const std::size_t size = ring.size();
-  if (size < 2) return;
-  count %= size;
-  if (count <= size / 2) {
-    for (; count != 0; --count) {
-      ring.push_back(ring.front());
-      ring.pop_front();
-    }
-  } else {
-    for (count = size - count; count != 0; --count) {
-      ring.push_front(ring.back());
-      ring.pop_back();
-    }
-  }
-}
-
-// The order the exchange sort leaves, found without its quadratic walk. Keys
-// without NaN are totally preordered, and then:
-// - the classes of equal keys come out in descending order;
-// - within a class K, the pass that places an entry greater than K moves at
-//   most one member of K: the first entry not below K, when it belongs to K,
-//   goes to where the first greater entry stood. Seen from K, the pass takes
-//   the first greater entry away and, once a member of K has been met, moves
-//   the front member of the leading run of K to that run's end; members of K
-//   and the greater entries between them are all that matter, and when no
-//   greater entry is left, the members come out in the order they then stand.
-// So each class's order is its members in list order, rotated by one for every
-// greater entry that stands after the class's first member, appended as met.
+// The order the exchange sort leaves (model/exchange_order.h), then the
+// contents moved there; the entries change only once nothing is left to
+// allocate.
 void ExactExchangeOrder(std::vector<ScoreEntry*>& entries, const std::vector<RankKey>& keys) {
-  const std::size_t n = entries.size();
-  std::vector<std::uint32_t> byKey(n);
-  std::iota(byKey.begin(), byKey.end(), 0u);
-  std::sort(byKey.begin(), byKey.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
-  // Class of each position (0: the greatest key) and where each class starts
-  // in the result, which is the number of entries greater than it.
-  std::vector<std::uint32_t> classOf(n);
-  std::vector<std::uint32_t> classStart;
-  for (std::size_t j = 0; j < n; ++j) {
-    if (j == 0 || !(keys[byKey[j]] == keys[byKey[j - 1]]))
-      classStart.push_back(static_cast<std::uint32_t>(j));
-    classOf[byKey[j]] = static_cast<std::uint32_t>(classStart.size() - 1);
-  }
-  const std::size_t classes = classStart.size();
-  // How many greater entries stand before each position (a Fenwick tree over
-  // the classes met so far).
-  std::vector<std::uint32_t> met(classes + 1, 0);
-  std::vector<std::uint32_t> greaterBefore(n);
-  for (std::size_t p = 0; p < n; ++p) {
-    std::uint32_t count = 0;
-    for (std::uint32_t i = classOf[p]; i > 0; i -= i & (~i + 1)) count += met[i];
-    greaterBefore[p] = count;
-    for (std::uint32_t i = classOf[p] + 1; i <= classes; i += i & (~i + 1)) ++met[i];
-  }
-  // Each class's members in list order.
-  std::vector<std::uint32_t> members(n);
-  {
-    std::vector<std::uint32_t> next(classStart);
-    for (std::size_t p = 0; p < n; ++p) members[next[classOf[p]]++] = static_cast<std::uint32_t>(p);
-  }
-  std::vector<std::uint32_t> order(n);  // the result: which entry's contents go where
-  std::vector<EntryContents> contents(n);
-  for (std::size_t p = 0; p < n; ++p) {
+  const std::vector<std::uint32_t> order = ExchangeSortOrder(RanksOf(
+      std::span<const RankKey>(keys), [](const RankKey& a, const RankKey& b) { return a > b; }));
+  std::vector<EntryContents> contents(entries.size());
+  for (std::size_t p = 0; p < entries.size(); ++p) {
     const ScoreEntry& e = *entries[p];
     contents[p] = {e.choice, e.highScore, e.lowScore, e.eliminated};
   }
-  std::deque<std::uint32_t> ring;
-  for (std::size_t c = 0; c < classes; ++c) {
-    const std::size_t begin = classStart[c];
-    const std::size_t end = c + 1 < classes ? classStart[c + 1] : n;
-    ring.clear();
-    for (std::size_t t = begin; t < end; ++t) {
-      if (t > begin) RotateFront(ring, greaterBefore[members[t]] - greaterBefore[members[t - 1]]);
-      ring.push_back(members[t]);
-    }
-    RotateFront(ring, classStart[c] - greaterBefore[members[end - 1]]);
-    std::copy(ring.begin(), ring.end(), order.begin() + static_cast<std::ptrdiff_t>(begin));
-  }
-  // Only now, with nothing left to allocate, are the entries changed.
-  for (std::size_t t = 0; t < n; ++t) {
+  for (std::size_t t = 0; t < entries.size(); ++t) {
     const EntryContents& from = contents[order[t]];
     ScoreEntry& to = *entries[t];
     to.choice = from.choice;

@@ -1,5 +1,7 @@
 #include "model/exchange_order.h"
 
+#include <numeric>
+
 namespace pn {
 
 namespace {
@@ -8,6 +10,12 @@ namespace {
 class Counts {
  public:
   explicit Counts(std::size_t size) : tree_(size + 1, 0) {}
+  // Every position holding 1.
+  static Counts Ones(std::size_t size) {
+    Counts counts(size);
+    for (std::size_t i = 1; i <= size; ++i) counts.tree_[i] = static_cast<int>(i & (~i + 1));
+    return counts;
+  }
   void Add(std::size_t position, int amount) {
     for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += amount;
   }
@@ -80,23 +88,34 @@ std::vector<std::uint32_t> ExchangeSortOrder(std::span<const std::uint32_t> rank
     const std::span<const std::uint32_t> member(members.data() + classStart[c],
                                                 classStart[c + 1] - classStart[c]);
     const std::size_t m = member.size();
-    insertedAt.resize(m);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < m; ++i) {
-      if (i > 0) start = (start + greaterBefore[member[i]] - greaterBefore[member[i - 1]]) % i;
-      insertedAt[i] = static_cast<std::uint32_t>(start);
-      start = (start + 1) % (i + 1);
+    if (m == 1) {  // a key of its own
+      order[classStart[c]] = member[0];
+      continue;
     }
-    start = (start + classStart[c] - greaterBefore[member[m - 1]]) % m;
+    insertedAt.resize(m);
+    // 32-bit arithmetic: a division per member is most of the work here.
+    std::uint32_t start = 0;
+    for (std::uint32_t i = 0; i < m; ++i) {
+      if (i > 0) {
+        const std::uint32_t turn = greaterBefore[member[i]] - greaterBefore[member[i - 1]];
+        start = turn < i - start ? start + turn : (start + turn) % i;
+      }
+      insertedAt[i] = start;
+      start = start + 1 == i + 1 ? 0 : start + 1;
+    }
+    start =
+        (start + (classStart[c] - greaterBefore[member[m - 1]])) % static_cast<std::uint32_t>(m);
     ring.resize(m);
-    Counts free(m);
-    for (std::size_t slot = 0; slot < m; ++slot) free.Add(slot, 1);
+    Counts free = Counts::Ones(m);
     for (std::size_t i = m; i-- > 0;) {
       const std::size_t slot = free.Find(insertedAt[i]);
       free.Add(slot, -1);
       ring[slot] = member[i];
     }
-    for (std::size_t t = 0; t < m; ++t) order[classStart[c] + t] = ring[(start + t) % m];
+    for (std::size_t t = 0; t < m; ++t) {
+      order[classStart[c] + t] = ring[start];
+      start = start + 1 == m ? 0 : start + 1;
+    }
   }
   return order;
 }
