@@ -19,12 +19,6 @@ constexpr int kTitleRow = 7;
 constexpr int kListLeft = 8, kListTop = 10, kListRight = 71, kListBottom = 21;
 constexpr int kNameOffset = 4;  // the name starts four columns after the code
 constexpr int kNameWidth = 25;
-// What EnterChoiceName answers for Enter on a blank name.
-constexpr std::uint8_t kBlankName = 5;
-
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
 
 void UseLevelText() { SetColors(Level(kLevel).textColor, Level(kLevel).background); }
 
@@ -55,7 +49,7 @@ std::uint8_t EnterChoiceName(Choice& choice, int x, int y) {
   UseLevelText();
   WriteAt(x, y, choice.code.view());
   const std::uint8_t code = NameField(choice, x, y);
-  if (code == key::kEnter && IsBlank(choice.name.view())) return kBlankName;
+  if (code == key::kEnter && IsBlank(choice.name.view())) return kBlankNameEntered;
   return code;
 }
 
@@ -93,12 +87,6 @@ std::uint8_t NothingToActOn() {
   return 0;
 }
 
-void AppendChoice(Choice* choice) {
-  Choice** link = &OpenChoices().choices;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = choice;
-}
-
 // The edit procedure: in practice it appends; a new choice joins the model
 // unless it is left with Esc or with a blank name.
 std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, const DrawProc&) {
@@ -122,7 +110,7 @@ std::uint8_t ChoiceRowEdit(ListBox& box, int x, int y, int, int, bool newRow, co
     ReturnFromDiscardedRow(box);
     return ActsOnTheSelectedChoice(code) ? NothingToActOn() : code;
   }
-  AppendChoice(choice);
+  AppendToList(OpenChoices().choices, choice);
   if (AddReferenceRow(box.rows, choice)) {
     box.values = box.rows;
     if (code != key::kEnter) ActOnNewRow(box, code);  // Enter: the list box starts the next one

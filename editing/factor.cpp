@@ -160,14 +160,6 @@ void ApplyTypeText(Factor& factor, std::string_view typeText, char answer) {
 
 // --- Factor codes and the list of factors ---------------------------------------
 
-namespace {
-
-bool IsBlankName(std::string_view name) {
-  return name.find_first_not_of(' ') == std::string_view::npos;
-}
-
-}  // namespace
-
 bool NewFactorCode(Code& code) { return NewCode(OpenModel().factors, 'a', code); }
 
 void DeleteFactor(Factor* factor) {
@@ -197,7 +189,7 @@ void DeleteFactor(Factor* factor) {
 void PurgeUnnamedFactors() {
   for (Factor* factor = OpenModel().factors; factor != nullptr;) {
     Factor* next = factor->next;
-    if (IsBlankName(factor->name.view())) DeleteFactor(factor);
+    if (IsBlank(factor->name.view())) DeleteFactor(factor);
     factor = next;
   }
 }
@@ -279,9 +271,6 @@ constexpr int kImportanceWidth = 3;
 constexpr int kBarFirstCell = kImportanceColumn + 6, kBarLastCell = kBarRight - 2;
 constexpr float kBarClickSteps = 26.0f;
 
-// Key code the name entry hands back for Enter on a blank name.
-constexpr std::uint8_t kEmptyName = 5;
-
 const LevelScheme& Scheme() { return Level(kLevel); }
 void UseTextColors() { SetColors(Scheme().textColor, Scheme().background); }
 void UseAccent() { SetColors(AccentColors().foreground, AccentColors().background); }
@@ -313,12 +302,6 @@ void DrawFactorRows(RowList& rows, int x1, int y1, int x2, int y2) {
                             [](const Factor& factor, int, int row) { DrawFactorRow(factor, row); });
 }
 
-void AppendToModel(Factor* factor) {
-  Factor** link = &OpenModel().factors;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = factor;
-}
-
 // A factor's name in its 25-character field, from its start; help comes
 // back to it.
 std::uint8_t NameField(Factor& factor, int column, int row) {
@@ -327,12 +310,12 @@ std::uint8_t NameField(Factor& factor, int column, int row) {
 }
 
 // The code in the row, then the name edited in a 25-character field; Enter on
-// a name of blanks gives kEmptyName.
+// a name of blanks gives kBlankNameEntered.
 std::uint8_t EnterFactorName(Factor& factor, int column, int row) {
   UseTextColors();
   WriteAt(column, row, std::string_view(factor.code.chars, 3));
   const std::uint8_t code = NameField(factor, column, row);
-  if (code == key::kEnter && IsBlankName(factor.name.view())) return kEmptyName;
+  if (code == key::kEnter && IsBlank(factor.name.view())) return kBlankNameEntered;
   return code;
 }
 
@@ -490,7 +473,7 @@ class FactorList {
       return NoNewFactor();
     }
     const std::uint8_t code = EnterFactorName(*factor, column, row);
-    if (code == key::kEsc || code == kEmptyName) {
+    if (code == key::kEsc || code == kBlankNameEntered) {
       DeleteRecord(factor);
       return code;
     }
@@ -498,7 +481,7 @@ class FactorList {
       DeleteRecord(factor);
       return NoNewFactor();
     }
-    AppendToModel(factor);
+    AppendToList(OpenModel().factors, factor);
     box_.values = box_.rows;
     if (code == key::kEnter) return code;  // the list box starts the next one
     // Any other key leaves the new factor current and acts on it as on any

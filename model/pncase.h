@@ -76,6 +76,14 @@ bool NewCode(const Record* head, char firstLetter, Code& code) {
   return true;
 }
 
+// Links a record at the tail of a list, or as its head when it is empty.
+template <class Record>
+void AppendToList(Record*& head, Record* record) {
+  Record** link = &head;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = record;
+}
+
 struct GoalLine {
   Text<60> text;
   GoalLine* next = nullptr;

@@ -4,17 +4,6 @@
 
 namespace pn {
 
-namespace {
-
-template <class Node>
-void AppendToList(Node*& head, Node* node) {
-  Node** link = &head;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = node;
-}
-
-}  // namespace
-
 Factor* AddFactor(Model& model, const FactorSettings& settings) {
   Factor* factor = NewRecord<Factor>();
   if (factor == nullptr) return nullptr;

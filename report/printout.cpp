@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/strings.h"
+
 namespace pn {
 namespace {
 
@@ -15,10 +17,6 @@ std::size_t OffsetOfColumn(std::string_view text, std::size_t columns) {
     if (column++ == columns) break;
   }
   return offset;
-}
-
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
 }  // namespace

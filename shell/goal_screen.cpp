@@ -62,12 +62,6 @@ GoalLine* GoalLineAt(int index) {
   return line;
 }
 
-void AppendGoalLine(GoalLine* added) {
-  GoalLine** link = &OpenModel().goalLines;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = added;
-}
-
 void RemoveGoalLine(GoalLine* removed) {
   for (GoalLine** link = &OpenModel().goalLines; *link != nullptr; link = &(*link)->next) {
     if (*link == removed) {
@@ -76,10 +70,6 @@ void RemoveGoalLine(GoalLine* removed) {
       return;
     }
   }
-}
-
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // The goal-line editor: a list box over the goal lines, each row edited in
@@ -283,7 +273,7 @@ class GoalLineEditor {
         SetCursorRow(box_, std::max(box_.count - 1 - box_.top, 0));
         return code == key::kEsc ? code : 0;  // Esc still ends the editor
       }
-      AppendGoalLine(added);
+      AppendToList(OpenModel().goalLines, added);
       Rebuild();
       SetCursorRow(box_, box_.count - 1 - box_.top);
       if (!enter) return code;

@@ -25,6 +25,10 @@ constexpr std::uint8_t kEscape = key::kEsc;   // Esc: back to the menu bar
 constexpr std::uint8_t kExit = key::kF3;      // F3: back to the menu bar
 }  // namespace screen_result
 
+// What the name field of a factor or choice row hands its list box for Enter
+// on a name of blanks: no row is made of it.
+constexpr std::uint8_t kBlankNameEntered = 5;
+
 // Entries of the menu file whose prompt a screen or the loop shows on the
 // prompt line (ShowPrompt).
 namespace prompt {

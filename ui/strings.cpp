@@ -263,6 +263,10 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 void PadRight(std::span<char> text, std::size_t width) { Spaces(text, width, false); }
 
 void PadLeft(std::span<char> text, std::size_t width) { Spaces(text, width, true); }

@@ -51,6 +51,8 @@ void DeleteLeadingSpaces(std::span<char> text);
 void CutTrailingSpaces(std::span<char> text);
 // The text without its trailing blanks (names are held blank-padded).
 std::string_view TrimTrailingBlanks(std::string_view text);
+// Nothing but blanks, or nothing at all.
+bool IsBlank(std::string_view text);
 void PadRight(std::span<char> text, std::size_t width);
 void PadLeft(std::span<char> text, std::size_t width);
 
