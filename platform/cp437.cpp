@@ -108,6 +108,12 @@ std::string_view Cp437Utf8(std::uint8_t code) {
   return {kUtf8.bytes[code].data(), kUtf8.length[code]};
 }
 
+std::string Cp437TextUtf8(std::string_view text) {
+  std::string shown;
+  for (const char c : text) shown += Cp437Utf8(static_cast<std::uint8_t>(c));
+  return shown;
+}
+
 std::uint8_t UnicodeToCp437(char32_t character) {
   if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);
   auto found = std::lower_bound(kReverse.begin(), kReverse.end(),

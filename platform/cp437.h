@@ -14,6 +14,9 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 
 // The glyph of a code as UTF-8 (1 to 3 bytes), from a precomputed table.
 std::string_view Cp437Utf8(std::uint8_t code);
+// A text of codes as the screen shows it, in UTF-8: each byte its glyph, so a
+// control byte shows as its picture and never acts where the text is read.
+std::string Cp437TextUtf8(std::string_view text);
 
 // A printable ASCII stand-in (0x20-0x7E) for a code, for terminals whose
 // character set is not UTF-8.
