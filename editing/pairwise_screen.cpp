@@ -5,6 +5,7 @@
 #include <string>
 
 #include "evaluation/pairwise.h"
+#include "model/model_history.h"
 #include "platform/console.h"
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
@@ -130,11 +131,14 @@ std::string AnswerMark(const std::optional<PairAnswer>& answer) {
 }
 
 // The one place the comparison changes the model: the importances of the
-// factors compared. An undo history records the change here.
+// factors compared, as one step of the history that undo takes back (what
+// was edited before it is a step of its own).
 void SetComparedImportances(const std::vector<Factor*>& factors,
                             const std::vector<float>& importances) {
+  RecordModelEdit();
   for (std::size_t i = 0; i < factors.size() && i < importances.size(); ++i)
     factors[i]->importance = importances[i];
+  RecordModelEdit();
 }
 
 class PairwiseScreen {

@@ -7,6 +7,7 @@
 
 #include "editing/factor_fixture.h"
 #include "evaluation/pairwise.h"
+#include "model/model_history.h"
 #include "shell/hot_keys.h"
 #include "shell/screen_protocol.h"
 #include "ui/strings.h"
@@ -93,6 +94,11 @@ TEST_F(PairwiseScreenTest, ThreeFactorsAnsweredInTurnSetTheImportancesFromTheWei
             "Safety                     18.8%  25.8 ░░░░░                  80.0\n"
             "Comfort                     8.1%  11.1 ░░                     50.0\n" +
                 std::string(9, '\n'));
+  EXPECT_EQ(Importances(), Typed({"100", "25.8", "11.1"}));
+  // Undo takes the comparison back as one step.
+  EXPECT_EQ(UndoModelEdit(), HistoryStep::Done);
+  EXPECT_EQ(Importances(), Typed({"100", "80", "50"}));
+  EXPECT_EQ(RedoModelEdit(), HistoryStep::Done);
   EXPECT_EQ(Importances(), Typed({"100", "25.8", "11.1"}));
 }
 
