@@ -13,14 +13,6 @@
 namespace pn {
 namespace {
 
-// The current directory's full DOS name, without a trailing backslash
-// except at a drive's root.
-std::string HereName() {
-  std::string here = HereAsDosName("");
-  if (here.size() > 3) here.pop_back();
-  return here;
-}
-
 std::string_view FileNameOf(std::string_view dosName) {
   return dosName.substr(dosName.find_last_of("\\/") + 1);
 }
@@ -54,7 +46,7 @@ std::string BackupDirectoryName() {
   if (!named.empty()) return named;
   RememberPlace();
   GoToDataDirectory();
-  const std::string data = HereName();
+  const std::string data = CurrentDirectoryName();
   ReturnToRememberedPlace();
   // "C:\PN\DATA" gives "C:\PN\BACKUP"; "C:\DATA" and "C:\" give "C:\BACKUP".
   return data.substr(0, data.find_last_of('\\')) + "\\BACKUP";
@@ -76,7 +68,7 @@ void BackupModel() {
     MessageBox("The backup could not be written:", std::string(fileName) + " is not backed up.",
                "Press a key");
   } else {
-    ShowPromptMessage(std::string(fileName) + " backed up to " + HereName() +
+    ShowPromptMessage(std::string(fileName) + " backed up to " + CurrentDirectoryName() +
                       (ModelChanged() ? " (as last saved)" : ""));
   }
   ReturnToRememberedPlace();
@@ -90,7 +82,7 @@ void RestoreModel() {
     MessageBox("There are no backups yet in", std::string(directory).substr(0, 38), "Press a key");
     return;
   }
-  const std::string backups = HereName();
+  const std::string backups = CurrentDirectoryName();
   Text<13> chosen;
   const bool picked = PickModelHere("Restore Model", chosen);
   const std::string source = HereAsDosName(chosen.view());
@@ -119,7 +111,7 @@ void RestoreModel() {
       // The open model is its file again, as the user sees it.
       if (openModelsFile) LoadAsOpenModel(fileName);
       ShowPromptMessage("Restored " + std::string(fileName) + " from " + backups + " to " +
-                        HereName());
+                        CurrentDirectoryName());
     }
   }
   ReturnToRememberedPlace();

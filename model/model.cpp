@@ -209,6 +209,12 @@ std::string HereAsDosName(std::string_view fileName) {
   return here + std::string(fileName);
 }
 
+std::string CurrentDirectoryName() {
+  std::string here = HereAsDosName("");
+  if (here.size() > 3) here.pop_back();  // a backslash closes all but a drive's root
+  return here;
+}
+
 const std::string& ModelFileName() { return modelFile; }
 
 bool LoadRecoveredModel(std::string_view recoveryFile, std::string file) {

@@ -18,6 +18,8 @@ void GoToDataDirectory();
 bool GoToDirectory(std::string_view path);
 // A file of the current directory by its full DOS name ("C:\PN\DATA\CAR.PNM").
 std::string HereAsDosName(std::string_view fileName);
+// The current directory's full DOS name ("C:\PN\DATA", "C:\").
+std::string CurrentDirectoryName();
 // The current drive and its directory, parked on the block stack; nests.
 void RememberPlace();
 void ReturnToRememberedPlace();

@@ -57,9 +57,10 @@ constexpr int kRobustness = 131;         // the robustness screen
 // Menus given as lists of menu-file entries.
 namespace menu_entries {
 constexpr std::string_view kMenuBar = "31,30,2,3,4,5,50,6";
+constexpr std::string_view kSavingMenuBar = "31,30,2,3,4,5,141,6";
 constexpr std::string_view kFilePullDown = "8,9,10,12,36,72,48,49,7";
 // With saving switched on, Save and Save As say what they do.
-constexpr std::string_view kSavingFilePullDown = "8,9,73,12,74,72,123,124,7";
+constexpr std::string_view kSavingFilePullDown = "8,9,73,12,74,140,123,124,7";
 constexpr std::string_view kFactorsPullDown = "32,33,54";
 // With saving switched on, the full edition's commands say what they do.
 constexpr std::string_view kSavingFactorsPullDown = "32,120,54";
@@ -68,6 +69,9 @@ constexpr std::string_view kEvaluatePullDown = "44,46,47,68";
 // With saving switched on, the robustness of the ranking too.
 constexpr std::string_view kSavingEvaluatePullDown = "44,46,47,68,130";
 constexpr std::string_view kPrintPullDown = "51,52,53,67,69,70,71";
+constexpr std::string_view kSavingPrintPullDown = "142,143,144,145,146,147,148";
+// File > Export's forms, under the File pull-down.
+constexpr std::string_view kExportPullDown = "149,150,151,152";
 // The evaluation screen's sort pull-down, opened under this position.
 constexpr std::string_view kSortPullDown = "37,38,39";
 constexpr int kSortPullDownPosition = 50;

@@ -9,6 +9,8 @@
 #include "evaluation/robustness_screen.h"
 #include "model/backup.h"
 #include "model/model.h"
+#include "report/export.h"
+#include "report/print_menu.h"
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
 #include "shell/recovery.h"
@@ -52,6 +54,8 @@ ShellScreens ProgramScreens() {
   screens.runPairwise = PairwiseImportanceScreen;
   screens.backupModel = BackupModel;
   screens.restoreModel = RestoreModel;
+  screens.exportModel = ExportModel;
+  screens.printReport = PrintReport;
   return screens;
 }
 

@@ -145,15 +145,21 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
     screens.backupModel();
   } else if (item == 'R' && Offered(screens.restoreModel)) {
     screens.restoreModel();
+  } else if (item == 'E' && Offered(screens.exportModel)) {
+    screens.exportModel();
   } else if (item == 'S' || item == 'E' || item == 'A' || item == 'B' || item == 'R') {
     ShowNotAvailable(screens);
   }
 }
 
 void PrintMenu(const ShellScreens& screens) {
-  std::uint8_t item = RunPullDownItem(menu_entries::kPrintPullDown);
-  if (item == 'Q' || item == 'E' || item == 'T' || item == 'D' || item == 'A' || item == 'C' ||
-      item == 'F' || item == 'X')
+  const bool offered = Offered(screens.printReport);
+  std::uint8_t item =
+      RunPullDownItem(offered ? menu_entries::kSavingPrintPullDown : menu_entries::kPrintPullDown);
+  constexpr std::string_view kReports = "QETDACF";
+  if (offered && kReports.find(static_cast<char>(item)) != std::string_view::npos)
+    screens.printReport(static_cast<char>(item));
+  else if (kReports.find(static_cast<char>(item)) != std::string_view::npos || item == 'X')
     ShowNotAvailable(screens);
 }
 
@@ -419,7 +425,7 @@ bool StartShell(ShellState& shell, const ShellScreens& screens) {
   shell.screenResult = screen_result::kNone;
   shell.viewJump = false;
   shell.quitRequested = false;
-  Assign(menu_entries::kMenuBar, shell.barEntries);
+  Assign(SavingSwitch() ? menu_entries::kSavingMenuBar : menu_entries::kMenuBar, shell.barEntries);
   SetCurrentBar(shell.barEntries);
   ResetHotKeys();
   Call(screens.showAbout);

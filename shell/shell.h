@@ -87,6 +87,9 @@ struct ShellScreens {
   std::function<std::uint8_t()> runPairwise;  // draws its own panel
   std::function<void()> backupModel;
   std::function<void()> restoreModel;
+  std::function<void()> exportModel;
+  // A Print pull-down item by its letter (Q, E, T, D, A, C, F).
+  std::function<void(char item)> printReport;
 };
 
 // The screens of this program (shell/screen_table.cpp).

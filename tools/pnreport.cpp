@@ -15,8 +15,8 @@
 
 #include "model/pncase.h"
 #include "platform/rounding.h"
+#include "report/report.h"
 #include "tools/model_writer.h"
-#include "tools/report.h"
 
 namespace {
 

@@ -292,6 +292,9 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
   const Menu_ menus[] = {{"31,30,2,3,4,5,50,6", "FGCADEPX"},
                          {"8,9,10,12,36,72,48,49,7", "NOSDAEBRX"},
                          {menu_entries::kSavingFilePullDown, "NOSDAEBRX"},
+                         {menu_entries::kSavingMenuBar, "FGCADEPX"},
+                         {menu_entries::kSavingPrintPullDown, "QETDACF"},
+                         {menu_entries::kExportPullDown, "TCJW"},
                          {"32,33,54", "LPD"},
                          {menu_entries::kSavingFactorsPullDown, "LPD"},
                          {"35,34", "FC"},
@@ -307,10 +310,12 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected) << m.entries;
   }
-  Menu bar = BuildMenu("31,30,2,3,4,5,50,6");
-  for (int i = 0; i < bar.count; ++i) {
-    EXPECT_EQ(bar.items[i].width, 8) << i;
-    EXPECT_EQ(bar.items[i].hotKey, static_cast<std::uint8_t>("FGCADEPX"[i])) << i;
+  for (std::string_view list : {menu_entries::kMenuBar, menu_entries::kSavingMenuBar}) {
+    Menu bar = BuildMenu(list);
+    for (int i = 0; i < bar.count; ++i) {
+      EXPECT_EQ(bar.items[i].width, 8) << i;
+      EXPECT_EQ(bar.items[i].hotKey, static_cast<std::uint8_t>("FGCADEPX"[i])) << i;
+    }
   }
   for (int prompt : {0, 8, 9, 12, 30, 55, 56, 57, 58, 59, 60, 62, 63, 64, 65, 66,
                      prompt::kPairwiseQuestions, prompt::kPairwiseWeights}) {

@@ -79,6 +79,8 @@ struct FakeScreens {
     s.runRobustness = [this] { return Next("robustness"); };
     s.backupModel = Record("backup");
     s.restoreModel = Record("restore");
+    s.exportModel = Record("export");
+    s.printReport = [this](char item) { calls.push_back(std::string("print ") + item); };
     return s;
   }
   // The calls without the redraws.
@@ -561,6 +563,20 @@ TEST_F(ShellTest, WithSavingOnTheFirstPassMayOpenARecoveredModel) {
     EXPECT_EQ(shell.state, ScreenState::FileMenu);
     FreeMenus();
   }
+}
+
+TEST_F(ShellTest, WithSavingOnExportAndEveryPrintItemRun) {
+  AddSwitch("/S");
+  Start();
+  EXPECT_EQ(shell.barEntries.view(), menu_entries::kSavingMenuBar);
+  std::string printPrompt;
+  console->Text("f").Text("e");
+  console->Text("p").Then([&](const MemoryConsole& c) { printPrompt = c.RowText(2); }).Text("q");
+  for (const char* item : {"e", "t", "d", "a", "c", "f", "x"}) console->Text("p").Text(item);
+  Run();
+  EXPECT_EQ(fakes.Runs(), (Calls{"export", "print Q", "print E", "print T", "print D", "print A",
+                                 "print C", "print F", "not available"}));
+  EXPECT_EQ(printPrompt.find("(full edition)"), std::string::npos) << printPrompt;
 }
 
 TEST_F(ShellTest, WithoutSavingSaveAndSaveAsShowTheNotice) {

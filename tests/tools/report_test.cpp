@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "model/model_text.h"
+#include "report/report.h"
+#include "report/report_record.h"
 #include "tests/advisor/advisor_fixture.h"
 #include "tests/support/sample_models.h"
 #include "tests/tools/report_properties.h"
-#include "tools/report.h"
-#include "tools/report_record.h"
 
 namespace pn::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/pncase.h"
-#include "tools/report.h"
+#include "report/report.h"
 
 namespace pn::report {
 

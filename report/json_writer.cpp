@@ -1,4 +1,4 @@
-#include "tools/json_writer.h"
+#include "report/json_writer.h"
 
 #include <cmath>
 #include <ostream>

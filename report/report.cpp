@@ -1,8 +1,9 @@
-#include "tools/report.h"
+#include "report/report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -11,8 +12,8 @@
 #include "model/model_text.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
-#include "tools/json_writer.h"
-#include "tools/report_record.h"
+#include "report/json_writer.h"
+#include "report/report_record.h"
 #include "ui/row_list.h"
 #include "ui/strings.h"
 
@@ -21,11 +22,7 @@ namespace report {
 
 constexpr int kHighestImportance = 100;
 
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (const char c : text) shown += Cp437Utf8(static_cast<std::uint8_t>(c));
-  return shown;
-}
+std::string Shown(std::string_view text) { return Cp437TextUtf8(text); }
 
 std::string Trimmed(std::string_view text) { return Shown(TrimTrailingBlanks(text)); }
 
@@ -201,7 +198,10 @@ std::size_t Columns(std::string_view utf8) {
 // Where the readable formats differ: headings, tables, lists and quotes.
 class Readable {
  public:
-  Readable(std::ostream& out, bool markdown) : out_(out), markdown_(markdown) {}
+  // `width` (plain text only): tables wider than that many columns are split
+  // into parts that fit, each led by the table's first column; 0 for none.
+  Readable(std::ostream& out, bool markdown, std::size_t width = 0)
+      : out_(out), markdown_(markdown), width_(width) {}
 
   bool markdown() const { return markdown_; }
   std::ostream& out() { return out_; }
@@ -226,12 +226,44 @@ class Readable {
     for (const auto& row : table) {
       for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Columns(row[i]));
     }
+    if (!markdown_ && width_ > 0 && widths.size() > 2) {
+      // Each column takes its width and two blanks (a line starts with one
+      // and drops its last). Past the first column, take columns while they fit.
+      std::vector<std::size_t> part{0};
+      std::size_t used = widths[0] + 2;
+      bool split = false;
+      for (std::size_t i = 1; i < widths.size(); ++i) {
+        if (part.size() > 1 && used + widths[i] + 2 > width_) {
+          WriteColumns(table, widths, part);
+          out_ << "\n";
+          part.resize(1);
+          used = widths[0] + 2;
+          split = true;
+        }
+        part.push_back(i);
+        used += widths[i] + 2;
+      }
+      if (split) {
+        WriteColumns(table, widths, part);
+        return;
+      }
+    }
+    std::vector<std::size_t> all(widths.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    WriteColumns(table, widths, all);
+  }
+
+ private:
+  void WriteColumns(const pn::Table& table, const std::vector<std::size_t>& allWidths,
+                    const std::vector<std::size_t>& columns) {
+    std::vector<std::size_t> widths;
+    for (std::size_t i : columns) widths.push_back(allWidths[i]);
     std::string line;
     for (std::size_t r = 0; r < table.size(); ++r) {
-      const auto& row = table[r];
       line = markdown_ ? "|" : " ";
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        const std::string& cell = row[i];
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string empty;
+        const std::string& cell = columns[i] < table[r].size() ? table[r][columns[i]] : empty;
         line.append(" ");
         if (markdown_) {
           for (char c : cell) {
@@ -257,9 +289,9 @@ class Readable {
     }
   }
 
- private:
   std::ostream& out_;
   bool markdown_;
+  std::size_t width_;
 };
 
 // --- The sections -----------------------------------------------------------------
@@ -579,10 +611,42 @@ void RobustnessJson(const Record& record, JsonWriter& json) {
   json.EndObject();
 }
 
+// Each choice with its values, factor by factor; for a printout of any width.
+void DataByChoiceReadable(const Record& record, Readable& out) {
+  for (std::size_t c = 0; c < record.choices.size(); ++c) {
+    out.Subheading(Trimmed(record.choices[c]->name.view()));
+    pn::Table table{{"Factor", "Value"}};
+    for (std::size_t f = 0; f < record.factors.size(); ++f) {
+      const DataCell* cell = record.Cell(c, f);
+      table.push_back({FactorName(*record.factors[f]),
+                       cell == nullptr ? "not given" : ValueText(*record.factors[f], *cell)});
+    }
+    out.Table(table);
+  }
+}
+
+// The choices in model order: how many of the factors each has a value for,
+// and what eliminates it.
+void ChoicesReadable(const Record& record, Readable& out) {
+  const std::string of = " of " + std::to_string(record.factors.size());
+  pn::Table table{{"Code", "Choice", "Values", "Eliminated by"}};
+  for (std::size_t c = 0; c < record.choices.size(); ++c) {
+    std::size_t given = 0;
+    for (std::size_t f = 0; f < record.factors.size(); ++f) given += record.Cell(c, f) != nullptr;
+    std::string by;
+    for (const Factor* f : EliminatingFactors(record, *record.choices[c]))
+      by += (by.empty() ? "" : ", ") + FactorName(*f);
+    table.push_back({CodeText(record.choices[c]->code), Trimmed(record.choices[c]->name.view()),
+                     std::to_string(given) + of, by});
+  }
+  out.Table(table);
+}
+
 struct Section {
   std::string_view heading;
   void (*readable)(const Record&, Readable&);
   void (*json)(const Record&, JsonWriter&);  // nullptr: its content is in another's
+  bool inRecord = true;                      // false: for printouts only
 };
 
 // In the order the record shows them.
@@ -596,10 +660,27 @@ constexpr Section kSections[] = {
     {"Advice", AdviceReadable, AdviceJson},
     {"Weight sensitivity", SensitivityReadable, SensitivityJson},
     {"Robustness", RobustnessReadable, RobustnessJson},
+    {"Data by choice", DataByChoiceReadable, nullptr, false},
+    {"Choices", ChoicesReadable, nullptr, false},
 };
 
-void WriteReadable(const Record& record, std::ostream& stream, bool markdown) {
-  Readable out(stream, markdown);
+// The sections each printout is made of.
+struct Part {
+  ReportPart part;
+  std::vector<std::string_view> sections;
+};
+const Part kParts[] = {
+    {ReportPart::Quick, {"Mission and goal", "Ranking", "Advice"}},
+    {ReportPart::Evaluation,
+     {"Ranking", "Breakdown by factor", "Eliminated choices", "Robustness"}},
+    {ReportPart::DataTable, {"Data"}},
+    {ReportPart::DataByChoice, {"Data by choice"}},
+    {ReportPart::Advice, {"Advice"}},
+    {ReportPart::Choices, {"Choices"}},
+    {ReportPart::Factors, {"Factors", "Weight sensitivity"}},
+};
+
+void WriteTitle(const Record& record, std::ostream& stream, bool markdown) {
   const std::string title = Trimmed(record.model->title.view());
   if (markdown) {
     stream << "# " << (title.empty() ? "Decision record" : title) << "\n\n";
@@ -607,9 +688,18 @@ void WriteReadable(const Record& record, std::ostream& stream, bool markdown) {
     stream << "Decision record: " << title << "\n";
   }
   stream << "Model " << Trimmed(record.model->name.view()) << "\n";
+}
+
+void WriteSection(const Record& record, const Section& section, Readable& out) {
+  out.Heading(section.heading);
+  section.readable(record, out);
+}
+
+void WriteReadable(const Record& record, std::ostream& stream, bool markdown) {
+  Readable out(stream, markdown);
+  WriteTitle(record, stream, markdown);
   for (const Section& section : kSections) {
-    out.Heading(section.heading);
-    section.readable(record, out);
+    if (section.inRecord) WriteSection(record, section, out);
   }
 }
 
@@ -685,6 +775,24 @@ WeightSensitivity weightSensitivity(Factor& factor) {
   }
   factor.importance = own;
   return result;
+}
+
+std::vector<std::string> reportPartLines(ReportPart part, std::size_t width) {
+  const Record record = Gather({});
+  std::ostringstream stream;
+  Readable out(stream, false, width);
+  WriteTitle(record, stream, false);
+  for (const Part& entry : kParts) {
+    if (entry.part != part) continue;
+    for (std::string_view heading : entry.sections) {
+      for (const Section& section : kSections)
+        if (section.heading == heading) WriteSection(record, section, out);
+    }
+  }
+  std::vector<std::string> lines;
+  std::istringstream text(stream.str());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
 }
 
 void WriteReport(ReportFormat format, std::ostream& out, const RobustnessOptions& robustness) {

@@ -13,7 +13,7 @@
 
 #include "evaluation/compare.h"
 #include "model/model_text.h"
-#include "tools/report_record.h"
+#include "report/report_record.h"
 
 namespace pn::report {
 namespace {
