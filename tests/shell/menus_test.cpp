@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,9 @@ TEST_F(MenusTest, ShippedMenuFileReadsAlikeWithLinuxLineEnds) {
   ASSERT_TRUE(LoadMenuFile("LF.MEN"));
   EXPECT_EQ(EntryTexts(), asShipped);
   EXPECT_GT(asShipped.size(), 40u);
+  // The reader drops what follows the 81st character of a line.
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 81u) << line;
 }
 
 TEST_F(MenusTest, PullDownOpensUnderTheTakenTitleWithItsShadow) {
