@@ -14,6 +14,7 @@
 
 #include "evaluation/compare.h"
 #include "platform/memory.h"
+#include "ui/strings.h"
 
 namespace pn {
 
@@ -1034,6 +1035,12 @@ ShareInterval shareInterval(std::uint64_t count, std::uint64_t draws) {
   // At either end the bound is the end itself; rounding would miss it.
   return {count == 0 ? 0.0 : std::max(0.0, centre - half),
           count >= draws ? 1.0 : std::min(1.0, centre + half)};
+}
+
+std::string percentText(double share) {
+  Text<32> text;
+  if (!RealToText(share * 100.0L, 1, 0, text)) return "?";
+  return std::string(text.view());
 }
 
 bool runRobustness(Model& model, const ChoiceSet& choices, const RobustnessOptions& options,

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/pncase.h"
@@ -44,6 +45,10 @@ struct ShareInterval {
   double high = 0.0;
 };
 ShareInterval shareInterval(std::uint64_t count, std::uint64_t draws);
+
+// A share (0..1) in percent with one decimal, "24.8", as the screen and the
+// report show shares; "?" when it cannot be shown.
+std::string percentText(double share);
 
 struct ChoiceRobustness {
   Choice* choice = nullptr;

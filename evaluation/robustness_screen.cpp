@@ -68,9 +68,10 @@ std::string Grouped(std::uint64_t value) {
 
 // A share of 0..1 in percent with one decimal, right-justified in `width`.
 std::string PercentText(double share, int width) {
-  Text<16> text;
-  if (!RealToText(share * 100.0L, 1, static_cast<std::size_t>(width), text)) Assign("?", text);
-  return std::string(text.view());
+  std::string text = percentText(share);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
 }
 
 std::string NameOf(const Choice& choice) {

@@ -495,8 +495,7 @@ void SensitivityJson(const Record& record, JsonWriter& json) {
 
 // --- Robustness: shares of the draws -------------------------------------------
 
-// A share of the draws in percent, one decimal.
-std::string Percent(double share) { return Score(static_cast<float>(share * 100.0)); }
+std::string Percent(double share) { return percentText(share); }
 
 std::string RobustnessSettings(const RobustnessResult& r) {
   Text<32> spread;

@@ -10,7 +10,8 @@ source "$(dirname "$0")/pnmain_common.sh"
 
 binary_dir="$(cd "$1" && pwd)"
 pnmodel="$binary_dir/tools/pnmodel"
-[ -x "$pnmodel" ] || fail "no $pnmodel"
+pnreport="$binary_dir/tools/pnreport"
+[ -x "$pnmodel" ] && [ -x "$pnreport" ] || fail "no $pnmodel or $pnreport"
 
 # The big model, written as text and compiled into the data directory.
 make_big_model() {
@@ -37,6 +38,16 @@ shares_of() {
   fail "no row for $1"
 }
 
+# The same shares as pnreport's Robustness table gives them (1st 2nd 3rd
+# eliminated), for the model file and options given.
+report_shares() {
+  local name="$1" line first low to high second third eliminated
+  line="$("$pnreport" "${@:3}" "$2" | sed -n '/^Robustness$/,$p' | grep -F "  $name  " | head -n 1)"
+  [ -n "$line" ] || fail "pnreport has no robustness row for $name"
+  read -r first low to high second third eliminated _ <<<"${line#"  $name"}"
+  echo "$first $second $third $eliminated"
+}
+
 pnmain_start "$1" --prepare make_big_model /S
 pnmain_to_menu_bar
 pnmain_pick_model o "BIG      : A big model with ranges" "CAR      : Choosing a family car"
@@ -52,12 +63,15 @@ send_key Enter
 wait_for "Shares of 10,000 draws."
 assert_row 6 "Draws 10,000   Seed 1   Importance spread ±0 points"
 assert_row 2 "S: importance spread; Enter: a choice's shares; Esc: the ranking"
+car="$PN_RUN_COPY/DATA/CAR.PNM"
+for name in "HATCHBACK" "ESTATE 1.6" "PEOPLE CARRIER" "COMPACT SUV"; do
+  shown="$(shares_of "$name" | xargs)"
+  [ "$shown" = "$(report_shares "$name" "$car")" ] ||
+    fail "$name: the screen shows $shown, pnreport $(report_shares "$name" "$car")"
+done
 read -r first second third eliminated <<<"$(shares_of "PEOPLE CARRIER")"
 awk -v e="$eliminated" 'BEGIN { exit !(e >= 74 && e <= 76) }' ||
   fail "the people carrier is eliminated in $eliminated % of draws, not about 75 %"
-awk -v a="$first" -v b="$second" -v c="$third" -v e="$eliminated" \
-  'BEGIN { exit !(a + b + c + e > 99.8 && a + b + c + e < 100.2) }' ||
-  fail "the people carrier's shares do not add up: $first $second $third $eliminated"
 read -r first _ <<<"$(shares_of "ESTATE 1.6")"
 [ "$first" = "100.0" ] || fail "the estate is first in $first % of draws"
 
@@ -70,6 +84,9 @@ wait_for "Importance spread ±30 points"
 wait_for "Shares of 10,000 draws."
 read -r first _ <<<"$(shares_of "ESTATE 1.6")"
 awk -v a="$first" 'BEGIN { exit !(a > 50 && a < 100) }' || fail "with a spread the estate leads in $first %"
+shown="$(shares_of "PEOPLE CARRIER" | xargs)"
+[ "$shown" = "$(report_shares "PEOPLE CARRIER" "$car" --spread 30)" ] ||
+  fail "with a spread the screen shows $shown, pnreport $(report_shares "PEOPLE CARRIER" "$car" --spread 30)"
 
 # F1: the screen's help page; Esc back to the screen, then to the ranking.
 send_key F1

@@ -256,7 +256,7 @@ TEST(Report, TheRobustnessSectionIsTheAnalysisInEachFormat) {
       std::istringstream cells(section.substr(at + row.str().size()));
       std::string first;
       cells >> first;
-      EXPECT_EQ(first, report::Score(static_cast<float>(c.rankCounts[0] / 2000.0 * 100)));
+      EXPECT_NEAR(std::stod(first), c.rankCounts[0] / 20.0, 0.0501) << first;
     }
     if (expected.runnerUp >= 0) {
       EXPECT_EQ(record.at("pairwise").at("runnerUpAboveShare").get<float>(),
