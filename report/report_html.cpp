@@ -63,6 +63,11 @@ svg.axis { height: 1.1rem; font-size: 10px; fill: var(--muted); }
 .swatch { width: 1.6rem; }
 .swatch svg { width: 1.4rem; height: .9rem; display: block; }
 .other { fill: url(#other); }
+.first { fill: #08306b; }
+.second { fill: #3f73b8; }
+.third { fill: #9dbde6; }
+.lower { fill: url(#lower); }
+.out { fill: url(#out-sure); }
 .band { fill: var(--band); }
 .mark { stroke: #000; stroke-width: 2px; }
 .mark-dot { fill: #fff; stroke: #000; stroke-width: 2px; }
@@ -72,6 +77,7 @@ pre.advice { margin: .4rem 0; padding: .7rem .9rem; background: #fbfaf3; border:
   font: 13px/1.4 "DejaVu Sans Mono", "Liberation Mono", monospace; white-space: pre-wrap;
   overflow-wrap: anywhere; }
 .data th:first-child, .data td:first-child { width: 12rem; }
+.data th, .factors th { min-width: 4.5rem; }
 @page { margin: 15mm; }
 @media print {
   body { max-width: none; padding: 0; font-size: 9.5pt; }
@@ -90,6 +96,7 @@ constexpr std::string_view kPatterns =
 <pattern id="out-sure" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate(45)"><rect width="6" height="6" fill="#6e6e6e"/><line x1="0" y1="0" x2="0" y2="6" stroke="#d6d6d6" stroke-width="2"/></pattern>
 <pattern id="out-unsure" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate(45)"><rect width="6" height="6" fill="#d2d2d2"/><line x1="0" y1="0" x2="0" y2="6" stroke="#8c8c8c" stroke-width="1.2"/></pattern>
 <pattern id="other" width="7" height="7" patternUnits="userSpaceOnUse" patternTransform="rotate(-45)"><rect width="7" height="7" fill="#e4e4e4"/><line x1="0" y1="0" x2="0" y2="7" stroke="#9a9a9a" stroke-width="1.5"/></pattern>
+<pattern id="lower" width="5" height="5" patternUnits="userSpaceOnUse"><rect width="5" height="5" fill="#f7f9fc"/><circle cx="2.5" cy="2.5" r=".9" fill="#7d8ea8"/></pattern>
 <pattern id="f0" width="8" height="8" patternUnits="userSpaceOnUse"><rect width="8" height="8" fill="#e69f00"/></pattern>
 <pattern id="f1" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate(45)"><rect width="6" height="6" fill="#56b4e9"/><line x1="0" y1="0" x2="0" y2="6" stroke="#1d5f86" stroke-width="2"/></pattern>
 <pattern id="f2" width="6" height="6" patternUnits="userSpaceOnUse"><rect width="6" height="6" fill="#009e73"/><circle cx="3" cy="3" r="1.3" fill="#e9fff6"/></pattern>
@@ -156,7 +163,7 @@ std::string ReportDate() {
   return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d", &day));
 }
 
-void WriteAxis(std::ostream& out, double from, double to) {
+void WriteAxis(std::ostream& out, double from, double to, std::string_view unit = "") {
   out << "<svg class=\"axis\" aria-hidden=\"true\">";
   const double span = to - from;
   const double step = span > 150 ? 50 : 25;
@@ -164,7 +171,7 @@ void WriteAxis(std::ostream& out, double from, double to) {
     const double at = (tick - from) / span * 100;
     const char* anchor = at < 1 ? "start" : at > 99 ? "end" : "middle";
     out << "<text x=\"" << Percent(at) << "\" y=\"12\" text-anchor=\"" << anchor << "\">"
-        << WholeText(tick) << "</text>";
+        << WholeText(tick) << unit << "</text>";
   }
   out << "</svg>";
 }
@@ -422,6 +429,85 @@ void WriteSensitivity(const Record& record, std::ostream& out) {
   out << "</tbody>\n</table>\n</section>\n";
 }
 
+// A share of the draws in percent, as the scores are shown: one decimal.
+std::string SharePercent(double share) { return Score(static_cast<float>(share * 100.0)) + "%"; }
+
+// Rank acceptability: for each choice the shares of the draws in which it
+// ranks first, second, third or lower, or is eliminated, stacked from dark
+// (first) to light (lower), eliminated hatched.
+void WriteRankAcceptability(const RobustnessResult& result, std::ostream& out) {
+  out << "<section id=\"robustness\">\n<h2>How sure is the leader?</h2>\n";
+  if (result.choices.empty()) {
+    out << "<p>No choice to rank.</p>\n</section>\n";
+    return;
+  }
+  const RobustnessOptions& options = result.options;
+  out << "<p class=\"note\">Rank acceptability over <strong class=\"draws\">" << result.drawsDone
+      << " draws</strong>, seed <strong class=\"seed\">" << options.seed
+      << "</strong>, importance spread <strong class=\"spread\">"
+      << Escaped(RealText(options.spread))
+      << "</strong> points: in each draw every value given as a range takes a value anywhere in "
+         "it";
+  if (options.spread > 0) out << " and every importance one within the spread of its own";
+  out << ", and the choices are ranked as the evaluation ranks them.";
+  if (result.exact)
+    out << " No value is a range and no importance varies: every draw is the ranking.";
+  if (result.stopped) {
+    out << " Stopped after " << result.drawsDone << " of " << options.draws
+        << " draws: the shares are those of the draws done.";
+  }
+  out << "</p>\n";
+  out << "<table class=\"chart acceptability\">\n<thead><tr><th>Choice</th>"
+         "<th class=\"num\">First</th><th class=\"num\">95% interval</th><th class=\"bar\">";
+  WriteAxis(out, 0, 100, "%");
+  out << "</th></tr></thead>\n<tbody>\n";
+  static constexpr const char* kPlaces[] = {"first", "second", "third"};
+  for (const ChoiceRobustness& choice : result.choices) {
+    const std::string name = ChoiceName(choice.choice);
+    const std::uint32_t first = choice.rankCounts.empty() ? 0 : choice.rankCounts[0];
+    const ShareInterval interval = result.interval(first);
+    out << "<tr class=\"choice\"><td class=\"name\">" << Escaped(name) << "</td><td class=\"num\">"
+        << SharePercent(result.share(first)) << "</td><td class=\"num\">"
+        << SharePercent(interval.low) << " to " << SharePercent(interval.high)
+        << "</td><td class=\"bar\"><svg height=\"18\" role=\"img\" aria-label=\"" << Escaped(name)
+        << ": first in " << SharePercent(result.share(first)) << " of the draws\">";
+    WriteTrack(out, 18);
+    double at = 0, placed = 0;
+    auto segment = [&](const char* kind, double share) {
+      out << "<rect class=\"" << kind << "\" x=\"" << Percent(at * 100) << "\" y=\"2\" width=\""
+          << Percent(share * 100) << "\" height=\"14\"><title>" << Escaped(name) << ", " << kind
+          << ": " << SharePercent(share) << "</title></rect>";
+      at += share;
+    };
+    for (std::size_t place = 0; place < std::size(kPlaces); ++place) {
+      const double share =
+          place < choice.rankCounts.size() ? result.share(choice.rankCounts[place]) : 0.0;
+      segment(kPlaces[place], share);
+      placed += share;
+    }
+    const double eliminated = result.share(choice.eliminatedCount);
+    segment("lower", std::max(0.0, 1.0 - placed - eliminated));
+    segment("out", eliminated);
+    out << "</svg></td></tr>\n";
+  }
+  out << "</tbody>\n</table>\n<p class=\"legend\">";
+  WriteKey(out, "<rect class=\"first\" width=\"22\" height=\"12\"/>", "first");
+  WriteKey(out, "<rect class=\"second\" width=\"22\" height=\"12\"/>", "second");
+  WriteKey(out, "<rect class=\"third\" width=\"22\" height=\"12\"/>", "third");
+  WriteKey(out, "<rect class=\"lower\" width=\"22\" height=\"12\"/>", "lower");
+  WriteKey(out, "<rect class=\"out\" width=\"22\" height=\"12\"/>", "eliminated");
+  out << "</p>\n";
+  if (result.leader >= 0 && result.runnerUp >= 0) {
+    out << "<p class=\"pairwise\">The runner-up <strong>"
+        << Escaped(ChoiceName(result.choices[static_cast<std::size_t>(result.runnerUp)].choice))
+        << "</strong> ranks above the leader <strong>"
+        << Escaped(ChoiceName(result.choices[static_cast<std::size_t>(result.leader)].choice))
+        << "</strong> in " << SharePercent(result.share(result.runnerUpAboveCount))
+        << " of the draws.</p>\n";
+  }
+  out << "</section>\n";
+}
+
 void WriteAdvice(const Record& record, std::ostream& out) {
   out << "<section id=\"advice\">\n<h2>Advice</h2>\n<pre class=\"advice\">";
   for (std::size_t i = 0; i < record.advice.size(); ++i) {
@@ -490,6 +576,7 @@ void WriteHtml(const Record& record, std::ostream& out) {
   WriteRanking(record, out);
   WriteTopChoices(record, out);
   WriteSensitivity(record, out);
+  WriteRankAcceptability(record.robustness, out);
   WriteAdvice(record, out);
   WriteFactors(record, out);
   WriteData(record, out);

@@ -32,6 +32,8 @@ const kElements = [
   'tbody', 'tr', 'th', 'td', 'svg', 'defs', 'pattern', 'rect', 'line', 'path', 'circle', 'text',
   'title',
 ];
+// The report's options: a spread, so that the rank acceptability varies.
+const kReportOptions = ['--spread', '10'];
 // SOURCE_DATE_EPOCH of the pages: 2026-01-01.
 const kEpoch = '1767225600';
 
@@ -300,7 +302,23 @@ function measurePage() {
       mark: mark ? (box(mark).x + box(mark).w / 2 - box(track).x) / box(track).w * 100 : null,
     };
   });
+  const acceptability = [...document.querySelectorAll('table.acceptability tbody tr')].map(
+      (row) => {
+        const track = row.querySelector('.track');
+        const part = (kind) => along(row.querySelector('rect.' + kind), track);
+        return {
+          name: text(row.querySelector('td.name')),
+          parts: ['first', 'second', 'third', 'lower', 'out'].map(part),
+        };
+      });
   return {
+    robustness: {
+      draws: text(document.querySelector('#robustness .draws')),
+      seed: text(document.querySelector('#robustness .seed')),
+      spread: text(document.querySelector('#robustness .spread')),
+      pairwise: text(document.querySelector('#robustness .pairwise')),
+      rows: acceptability,
+    },
     title: text(document.querySelector('h1')),
     goal: text(document.querySelector('.goal')),
     date: text(document.querySelector('time')),
@@ -451,6 +469,8 @@ function checkPage(record, drawn, check) {
   for (const item of fills) byFill.set(item.split(' ')[1], (byFill.get(item.split(' ')[1]) || 0) + 1);
   check.that([...byFill.values()].every((n) => n === 1), 'each factor its own pattern');
 
+  checkAcceptability(record.robustness, drawn.robustness, check);
+
   check.equal(drawn.factorRows.map((row) => row.slice(0, 2)),
               record.factors.map((f) => [trimCode(f.code), f.name]), 'the factor table');
   const dataNames = drawn.dataRows[0]?.slice(1).map((row) => row[0]) ?? [];
@@ -491,6 +511,43 @@ function checkPage(record, drawn, check) {
 
 }
 
+// Rank acceptability: the draws, seed and spread named, and for each choice its
+// shares of first, second, third and lower places and of eliminations, laid
+// end to end.
+function checkAcceptability(robustness, drawn, check) {
+  if (robustness.choices.length === 0) {
+    check.equal([drawn.draws, drawn.rows.length], [null, 0], 'rank acceptability of no choice');
+    return;
+  }
+  check.equal(drawn.draws, `${robustness.draws} draws`, 'the draws named');
+  check.equal(drawn.seed, String(robustness.seed), 'the seed named');
+  check.equal(drawn.spread, String(robustness.spread), 'the spread named');
+  check.equal(drawn.rows.length, robustness.choices.length, 'rank acceptability bars');
+  robustness.choices.forEach((choice, i) => {
+    const bar = drawn.rows[i];
+    if (!bar) return;
+    const what = `rank acceptability of ${choice.choice}`;
+    check.equal(bar.name, choice.choice, `${what}: name`);
+    const places = [0, 1, 2].map((place) => choice.rankShares[place] ?? 0);
+    const lower = Math.max(0, 1 - places.reduce((a, b) => a + b, 0) - choice.eliminatedShare);
+    let at = 0;
+    [...places, lower, choice.eliminatedShare].forEach((share, part) => {
+      const kind = ['first', 'second', 'third', 'lower', 'eliminated'][part];
+      check.near(bar.parts[part].from, at, `${what}: ${kind} starts`);
+      check.near(bar.parts[part].to - bar.parts[part].from, share * 100, `${what}: ${kind} share`);
+      at += share * 100;
+    });
+  });
+  const pairwise = robustness.pairwise;
+  if (pairwise === null) {
+    check.equal(drawn.pairwise, null, 'no leader and runner-up to compare');
+  } else {
+    check.that(drawn.pairwise?.includes(`runner-up ${pairwise.runnerUp} ranks above the leader ` +
+                                        `${pairwise.leader}`),
+               `leader and runner-up named: ${drawn.pairwise}`);
+  }
+}
+
 // --- The run -----------------------------------------------------------------------
 
 async function main() {
@@ -519,9 +576,9 @@ async function main() {
       const name = path.basename(model, path.extname(model));
       const check = new Checks(name);
       const env = { SOURCE_DATE_EPOCH: kEpoch };
-      const record = JSON.parse(run(options.pnreport, ['--format', 'json', model], env));
+      const record = JSON.parse(run(options.pnreport, ['--format', 'json', ...kReportOptions, model], env));
       const file = path.join(options.out, `${name}.html`);
-      fs.writeFileSync(file, run(options.pnreport, ['--format', 'html', model], env));
+      fs.writeFileSync(file, run(options.pnreport, ['--format', 'html', ...kReportOptions, model], env));
 
       const page = await openPage(browser, file);
       const drawn = await page.evaluate(measurePage);
