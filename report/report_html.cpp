@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "evaluation/compare.h"
+#include "evaluation/robustness.h"
 #include "model/model_text.h"
 #include "report/report_record.h"
 
@@ -429,8 +430,8 @@ void WriteSensitivity(const Record& record, std::ostream& out) {
   out << "</tbody>\n</table>\n</section>\n";
 }
 
-// A share of the draws in percent, as the scores are shown: one decimal.
-std::string SharePercent(double share) { return Score(static_cast<float>(share * 100.0)) + "%"; }
+// A share of the draws in percent, as the robustness screen shows it.
+std::string SharePercent(double share) { return percentText(share) + "%"; }
 
 // Rank acceptability: for each choice the shares of the draws in which it
 // ranks first, second, third or lower, or is eliminated, stacked from dark
