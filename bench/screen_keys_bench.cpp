@@ -164,7 +164,7 @@ std::string TerminalBytes(const Step& step) {
 // it is typed into the program on a pseudo-terminal, then the key is timed
 // from its bytes being sent until the program has shown the result and waits
 // for input again. Each pass starts the program anew.
-constexpr std::string_view kSlowestKey = "l (factor list)";
+constexpr std::string_view kSlowestKey = "s (ranking)";  // at 65,535 choices x 1 factor
 
 void SlowestKeyOnTerminal(benchmark::State& state) {
   const pn::bench::GeneratedModelFile file(static_cast<std::size_t>(state.range(0)),
@@ -209,7 +209,7 @@ BENCHMARK(ScreenKeys)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SlowestKeyOnTerminal)
-    ->Args({1, 65535})
+    ->Args({65535, 1})
     ->ArgNames({"choices", "factors"})
     ->Iterations(3)
     ->UseRealTime()

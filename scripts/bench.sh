@@ -95,8 +95,8 @@ for kind in "open:opening the model (picker, load, goal screen)" \
   done
   row "  ${kind#*:}" "$figures" "<= 50 ms" "$met"
 done
-slowest=$(ms "SlowestKeyOnTerminal/choices:1/factors:65535/iterations:3/real_time")
-row "  the slowest of them (l, factor list, 1 x 65535) on pnmain" "$(printf '%.2f ms' "$slowest")" \
+slowest=$(ms "SlowestKeyOnTerminal/choices:65535/factors:1/iterations:3/real_time")
+row "  the slowest of them (s, the ranking, 65535 x 1) on pnmain" "$(printf '%.2f ms' "$slowest")" \
   "<= 50 ms" "$(le "$slowest" 50)"
 startup=$(ms StartUpOnTerminal/real_time)
 row "start-up to the about box (pnmain on a pseudo-terminal)" "$(printf '%.2f ms' "$startup")" "<= 50 ms" "$(le "$startup" 50)"
