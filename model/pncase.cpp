@@ -690,11 +690,16 @@ class Recycled {
   Recycled& operator=(const Recycled&) = delete;
 
   void Take(Node*& head) { rest_ = std::exchange(head, nullptr); }
-  // An old record, to be overwritten whole, else a new one; nullptr when
-  // there is no memory for one.
-  Node* Next() {
-    if (rest_ == nullptr) return NewRecord<Node>();
-    Node* node = std::exchange(rest_, rest_->next);
+  // The walk is kept in a local `rest` by the loop that takes the records
+  // (stores into them could alias a member): TakeRest before it, PutBack
+  // after, and Next in between gives an old record, to be overwritten whole,
+  // else a new one; nullptr when there is no memory for one.
+  Node* TakeRest() { return std::exchange(rest_, nullptr); }
+  void PutBack(Node* rest) { rest_ = rest; }
+  Node* Next(Node*& rest) {
+    if (rest == nullptr) return NewRecord<Node>();
+    Node* node = rest;
+    rest = NextOld(node);
     giveLists_(*node);
     return node;
   }
@@ -780,6 +785,27 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
 
 }  // namespace
 
+namespace {
+
+// Puts a run of blocks, each decoded by `take` into a record at the end of
+// a list (old records first). The walk and the tail stay in locals.
+template <std::size_t N, class Node, class Old, class Take>
+void TakeRecords(const std::uint8_t* blocks, std::size_t count, Old& old, Node**& tail, Take take) {
+  Node* rest = old.TakeRest();
+  Node** end = tail;
+  for (std::size_t i = 0; i < count; ++i) {
+    Node* node = old.Next(rest);
+    if (node == nullptr) continue;
+    take(std::span<const std::uint8_t, N>(blocks + i * N, N), *node);
+    *end = node;
+    end = &node->next;
+  }
+  tail = end;
+  old.PutBack(rest);
+}
+
+}  // namespace
+
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   CellRecycler recycler;
   auto giveCells = [&recycler](Choice& choice) {
@@ -808,12 +834,11 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   if (!modelWhole) return true;
 
   Factor** factorTail = &model.factors;
-  bool whole = ReadSection<L::kFactor>(source, header.factorCount, [&](auto block) {
-    Factor* factor = oldFactors.Next();
-    if (factor == nullptr) return;
-    DecodeFactor(block, *factor);
-    AppendAt(factorTail, factor);
-  });
+  bool whole = ReadSectionRuns<L::kFactor>(
+      source, header.factorCount, [&](const std::uint8_t* blocks, std::size_t count) {
+        TakeRecords<L::kFactor>(blocks, count, oldFactors, factorTail,
+                                [](auto block, Factor& factor) { DecodeFactor(block, factor); });
+      });
   oldFactors.ReleaseRest();
   if (!whole) return true;
 
@@ -823,13 +848,14 @@ bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
 
   CellTargets targets(header.choiceCount);
   Choice** choiceTail = &choices.choices;
-  whole = ReadSection<L::kChoice>(source, header.choiceCount, [&](auto block) {
-    Choice* choice = oldChoices.Next();
-    if (choice == nullptr) return;
-    DecodeChoice(block, *choice);
-    AppendAt(choiceTail, choice);
-    targets.Add(*choice, BlockCodeKey(block.data()));
-  });
+  whole = ReadSectionRuns<L::kChoice>(
+      source, header.choiceCount, [&](const std::uint8_t* blocks, std::size_t count) {
+        TakeRecords<L::kChoice>(blocks, count, oldChoices, choiceTail,
+                                [&](auto block, Choice& choice) {
+                                  DecodeChoice(block, choice);
+                                  targets.Add(choice, BlockCodeKey(block.data()));
+                                });
+      });
   oldChoices.ReleaseRest();  // their cells can still serve
   if (!whole) return true;
   targets.Seal();
