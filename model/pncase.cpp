@@ -573,6 +573,7 @@ class CellTargets {
   // in order already; only the others are sorted, each run of one code as
   // one (a file can hold more choices than there are codes).
   void Seal() {
+    ascending_.reserve(targets_.size());
     for (std::uint32_t ordinal = 0; ordinal < targets_.size(); ++ordinal) {
       Target& target = targets_[ordinal];
       if (ascending_.empty() || target.key > ascending_.back().key) {
@@ -808,9 +809,7 @@ void TakeRecords(const std::uint8_t* blocks, std::size_t count, Old& old, Node**
 
 bool LoadModel(ByteSource& source, Model& model, ChoiceSet& choices) {
   CellRecycler recycler;
-  auto giveCells = [&recycler](Choice& choice) {
-    recycler.Add(std::exchange(choice.cells, nullptr));
-  };
+  auto giveCells = [&recycler](Choice& choice) { recycler.Add(choice.cells); };
   Recycled<Choice, decltype(giveCells)> oldChoices(giveCells);
   Recycled<Factor> oldFactors;
   namespace L = file_layout;
