@@ -98,8 +98,7 @@ void DrawTitleBar() {
   for (int column = 1; column <= 80; ++column)
     bar[static_cast<std::size_t>(column - 1)] = column % 2 == 0 ? '\xDC' : '\xDF';
   WriteAt(1, 1, bar);
-  UseAccent();
-  WriteAt(1, 1, "PND");
+  DrawAreaLabel(kLogoArea);
   SetColors(kWhite, kBlack);
   WriteAt(30, 1, " Pondette ");
 }
@@ -118,33 +117,38 @@ void DrawScreenTitle(int leftColumn, int topRow, std::string_view title, int lev
   WriteAt(40 - static_cast<int>(title.size()) / 2, topRow, title);
 }
 
-void DrawButton(int column, int row, char kind) {
-  UseAccent();
-  switch (kind) {
-    case 'P': WriteAt(column, row, "\x11 PREV"); break;
-    case 'N':
-      WriteAt(column, row, "NEXT ");
-      WriteAt(column + 5, row, "\x10");
-      break;
-    case 'C': WriteAt(column, row, "COMPLETE"); break;
-    case 'I': WriteAt(column, row, "INDEX"); break;
-    default: break;
-  }
+bool ClickedOn(const AreaCells& area) {
+  const InputState& input = Input();
+  return area.Holds(input.mouseColumn, input.mouseRow);
 }
 
-void ShowCompleteButton() { DrawButton(74 - currentPanel.leftColumn, currentPanel.topRow, 'C'); }
+void DrawAreaLabel(const AreaCells& area) {
+  UseAccent();
+  WriteAt(area.column, area.row, area.label);
+}
+
+void DrawButton(int column, int row, char kind) { DrawAreaLabel(ButtonArea(column, row, kind, 0)); }
+
+namespace {
+
+AreaCells CurrentCompleteButton() {
+  return CompleteButtonArea(currentPanel.leftColumn, currentPanel.topRow, 0);
+}
+
+}  // namespace
+
+void ShowCompleteButton() {
+  const AreaCells button = CurrentCompleteButton();
+  DrawButton(button.column, button.row, 'C');
+}
 
 void EraseCompleteButton() {
+  const AreaCells button = CurrentCompleteButton();
   SetColors(kWhite, Level(currentPanel.level).background);
-  WriteAt(74 - currentPanel.leftColumn, currentPanel.topRow, "        ");
+  WriteAt(button.column, button.row, std::string(static_cast<std::size_t>(button.width), ' '));
 }
 
-bool ClickedCompleteButton() {
-  const InputState& input = Input();
-  const int column = 74 - currentPanel.leftColumn;
-  return input.mouseRow == currentPanel.topRow && input.mouseColumn >= column &&
-         input.mouseColumn <= column + 7;
-}
+bool ClickedCompleteButton() { return ClickedOn(CurrentCompleteButton()); }
 
 void DrawDropShadow(int x1, int y1, int x2, int y2) {
   SetColors(kDarkGray, kBlack);
@@ -195,19 +199,18 @@ std::uint8_t TextFieldWithHelp(std::span<char> buffer, int width, int column, in
 }
 
 std::uint8_t MessageBox(std::string_view line1, std::string_view line2, std::string_view line3) {
+  // A click anywhere in the box answers "Y".
+  constexpr AreaCells kBox{20, 11, 41, 5, {}};
   const SavedScreen saved;
-  DrawDropShadow(21, 12, 61, 16);
+  DrawDropShadow(kBox.column + 1, kBox.row + 1, kBox.LastColumn() + 1, kBox.LastRow() + 1);
   SetColors(kWhite, kRed);
-  ClearRegion(20, 11, 60, 15);
-  DrawFrame(20, 11, 60, 15);
-  WriteCentred(12, line1);
-  WriteCentred(13, line2);
-  WriteCentred(14, line3);
+  ClearRegion(kBox.column, kBox.row, kBox.LastColumn(), kBox.LastRow());
+  DrawFrame(kBox.column, kBox.row, kBox.LastColumn(), kBox.LastRow());
+  WriteCentred(kBox.row + 1, line1);
+  WriteCentred(kBox.row + 2, line2);
+  WriteCentred(kBox.row + 3, line3);
   std::uint8_t code = ReadKey();
-  const InputState& input = Input();
-  if (input.mouseClick && input.mouseRow >= 11 && input.mouseRow <= 15 && input.mouseColumn >= 20 &&
-      input.mouseColumn <= 60)
-    code = 'Y';
+  if (Input().mouseClick && ClickedOn(kBox)) code = 'Y';
   return code;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/goal_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "model/pncase.h"
@@ -20,21 +21,23 @@ namespace pn {
 namespace {
 
 constexpr int kGoalLevel = 4;
+constexpr int kPanelLeft = 9, kPanelTop = 8;
 constexpr int kTitleColumn = 18, kTitleRow = 10, kTitleWidth = 50;
 constexpr int kGoalLeft = 10, kGoalTop = 14, kGoalRight = 69, kGoalBottom = 20;
 constexpr int kGoalWidth = 60;
 // A click beside the goal lines: the editor ends, and the title runs next.
 constexpr std::uint8_t kToTitle = 1;
 
-// A click that a goal-screen field ended with: what it stands for, or 0 when
-// it is a click on the screen's own fields.
-std::uint8_t GoalScreenClick() {
-  const InputState& input = Input();
-  if (input.mouseRow == kMenuBarRow)
-    return input.mouseColumn >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-  if (ClickedCompleteButton()) return screen_result::kComplete;
-  return 0;
-}
+// What a click that ended a goal-screen field stands for.
+enum class GoalClick { Help, MenuBar, Complete, GoalLine };
+
+constexpr std::array kGoalScreenAreas = {
+    MenuBarHelpArea(GoalClick::Help),
+    MenuBarArea(GoalClick::MenuBar),
+    CompleteButtonArea(kPanelLeft, kPanelTop, GoalClick::Complete),
+    Area(kGoalLeft, kGoalTop, kGoalRight - kGoalLeft + 1, kGoalBottom - kGoalTop + 1,
+         GoalClick::GoalLine),
+};
 
 void ShowTitleOnly() {
   SetColors(kWhite, kBlack);
@@ -49,10 +52,13 @@ std::uint8_t RunTitleField() {
   std::uint8_t code =
       TextFieldWithHelp(OpenModel().title, kTitleWidth, kTitleColumn, kTitleRow, help_topic::kGoal);
   ShowTitleOnly();
+  const auto* area = Input().mouseClick ? ClickedArea(kGoalScreenAreas) : nullptr;
+  if (area == nullptr) return code;
   // Here the whole menu bar row is the menu bar; only the goal lines take its
   // right end as help.
-  if (Input().mouseClick && Input().mouseRow == kMenuBarRow) return screen_result::kMenuBarClick;
-  if (Input().mouseClick && ClickedCompleteButton()) return screen_result::kComplete;
+  if (area->meaning == GoalClick::Help || area->meaning == GoalClick::MenuBar)
+    return screen_result::kMenuBarClick;
+  if (area->meaning == GoalClick::Complete) return screen_result::kComplete;
   return code;
 }
 
@@ -130,21 +136,21 @@ class GoalLineEditor {
       Input().mouseClick = false;
       return kStay;
     }
-    const std::uint8_t meaning = GoalScreenClick();
-    if (meaning == key::kF1) {
-      Input().mouseClick = false;
-      ShowHelpBox(help_topic::kGoal);
-      return kStay;
+    const auto* area = ClickedArea(kGoalScreenAreas);
+    if (area == nullptr) return kToTitle;  // elsewhere (the title row, say)
+    switch (area->meaning) {
+      case GoalClick::Help:
+        Input().mouseClick = false;
+        ShowHelpBox(help_topic::kGoal);
+        return kStay;
+      case GoalClick::MenuBar: return screen_result::kMenuBarClick;
+      case GoalClick::Complete: return screen_result::kComplete;
+      case GoalClick::GoalLine:
+        PlaceAt(Input().mouseRow);
+        Input().mouseClick = false;
+        return kStay;
     }
-    if (meaning != 0) return meaning;
-    const InputState& input = Input();
-    if (input.mouseColumn >= kGoalLeft && input.mouseColumn <= kGoalRight &&
-        input.mouseRow >= kGoalTop && input.mouseRow <= kGoalBottom) {
-      PlaceAt(input.mouseRow);
-      Input().mouseClick = false;
-      return kStay;
-    }
-    return kToTitle;  // elsewhere (the title row, say)
+    return kStay;
   }
 
   Outcome OnExtendedKey(std::uint8_t code) {
@@ -298,7 +304,7 @@ class GoalLineEditor {
 
 void DrawGoalScreen() {
   DrawStackedPanels(kGoalLevel);
-  DrawScreenTitle(9, 8, "Goal", kGoalLevel);
+  DrawScreenTitle(kPanelLeft, kPanelTop, "Goal", kGoalLevel);
   SetColors(kYellow, kBlack);
   WriteAt(10, 10, "Model");
   WriteAt(10, 12, "State Your Mission and Set Your Goals");

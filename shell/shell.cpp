@@ -43,11 +43,7 @@ ScreenState NextStep(ScreenState state) {
   return static_cast<ScreenState>((static_cast<int>(state) + 1) % 5);
 }
 
-bool LogoClicked() {
-  const InputState& input = Input();
-  return input.mouseClick && input.mouseRow == 1 && input.mouseColumn >= 1 &&
-         input.mouseColumn <= 3;
-}
+bool LogoClicked() { return Input().mouseClick && ClickedOn(kLogoArea); }
 
 void ShowNotAvailable(const ShellScreens& screens) { Call(screens.showNotAvailable); }
 
