@@ -1,5 +1,7 @@
 #include "editing/choice.h"
 
+#include <array>
+
 #include "platform/memory.h"
 #include "shell/frame.h"
 #include "shell/hot_keys.h"
@@ -15,10 +17,18 @@ namespace pn {
 namespace {
 
 constexpr int kLevel = 3;
-constexpr int kTitleRow = 7;
+constexpr int kPanelLeft = 7, kTitleRow = 7;
 constexpr int kListLeft = 8, kListTop = 10, kListRight = 71, kListBottom = 21;
+constexpr int kCodeWidth = static_cast<int>(Code::capacity());
 constexpr int kNameOffset = 4;  // the name starts four columns after the code
 constexpr int kNameWidth = 25;
+
+// The keys clicks stand for. A click just left of COMPLETE counts as one on it.
+constexpr std::array kChoiceListAreas = {
+    MenuBarHelpArea(key::kF1), MenuBarArea(screen_result::kMenuBarClick),
+    WidenedLeft(CompleteButtonArea(kPanelLeft, kTitleRow, screen_result::kComplete), 1),
+    Area(kListLeft, kListTop, kCodeWidth, kListBottom - kListTop + 1, key::kF5),  // the codes
+};
 
 void UseLevelText() { SetColors(Level(kLevel).textColor, Level(kLevel).background); }
 
@@ -141,20 +151,13 @@ void BuildRows(ListBox& box) {
 }
 
 // What a click that ended the run stands for (kNone: nothing).
-std::uint8_t ClickKey() {
-  const InputState& input = Input();
-  const int x = input.mouseColumn, y = input.mouseRow;
-  if (y == kMenuBarRow) return x >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-  if (y == kTitleRow && x >= 66 && x <= 74) return screen_result::kComplete;
-  if (y >= kListTop && y <= kListBottom && x >= kListLeft && x <= kListLeft + 2) return key::kF5;
-  return screen_result::kNone;
-}
+std::uint8_t ClickKey() { return MeaningOfClick(kChoiceListAreas, screen_result::kNone); }
 
 }  // namespace
 
 void DrawChoiceScreenFrame() {
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(7, kTitleRow, Level(kLevel).name, kLevel);
+  DrawScreenTitle(kPanelLeft, kTitleRow, Level(kLevel).name, kLevel);
   SetColors(kWhite, Level(kLevel).background);
   DrawScrollFrame(7, 9, 72, 22, 0);
   SetColors(kYellow, Level(kLevel).background);
