@@ -259,11 +259,16 @@ void SortFactorsByImportance() {
 namespace {
 
 constexpr int kLevel = 2;
+constexpr int kPanelLeft = 5, kTitleRow = 6;
 constexpr int kListLeft = 7, kListTop = 10, kListRight = 73, kListBottom = 22;
-constexpr int kNameColumn = kListLeft + 4;         // 11
-constexpr int kImportanceColumn = kListLeft + 30;  // 37
-constexpr int kBarRight = kListLeft + 62;          // 69, the "+"
-constexpr int kTypeColumn = kListLeft + 64;        // 71
+constexpr int kListRows = kListBottom - kListTop + 1;
+constexpr int kCodeWidth = static_cast<int>(Code::capacity());
+constexpr int kNameColumn = kListLeft + 4;           // 11
+constexpr int kImportanceColumn = kListLeft + 30;    // 37
+constexpr int kMinusColumn = kImportanceColumn + 4;  // 41, the "-" DrawImportanceBar puts there
+constexpr int kBarRight = kListLeft + 62;            // 69, the "+"
+constexpr int kTypeColumn = kListLeft + 64;          // 71
+constexpr int kTypeWidth = 3;
 constexpr int kNameWidth = 25;
 constexpr int kImportanceWidth = 3;
 // The bar's cells lie between "-" at 41 and "+" at 69; a click on one sets
@@ -332,6 +337,31 @@ enum class Action {
   Lower,
   CycleType,
   Other,  // the menu hot-key test decides
+  // Clicks only, which ClickAction turns into one of the above.
+  MenuBar,
+  Complete,
+  NameColumn,        // the cursor goes to the name column
+  ImportanceColumn,  // and to the importance column
+  SetByBar,          // the importance the bar cell clicked stands for
+};
+
+// What clicks on the factor list stand for, first area first. In a row the
+// importance's last two digits take the cursor there, and the bar's cells
+// between its end cells set it.
+constexpr std::array kFactorListAreas = {
+    MenuBarHelpArea(Action::Help),
+    MenuBarArea(Action::MenuBar),
+    CompleteButtonArea(kPanelLeft, kTitleRow, Action::Complete),
+    LabelArea(58, 7, "Sort", Action::Sort),
+    LabelArea(64, 8, "Details", Action::Details),
+    Area(kMinusColumn, kListTop, 1, kListRows, Action::Lower),
+    Area(kBarRight, kListTop, 1, kListRows, Action::Raise),
+    Area(kTypeColumn, kListTop, kTypeWidth, kListRows, Action::CycleType),
+    Area(kNameColumn, kListTop, kNameWidth, kListRows, Action::NameColumn),
+    Area(kImportanceColumn + 1, kListTop, kImportanceWidth - 1, kListRows,
+         Action::ImportanceColumn),
+    Area(kListLeft, kListTop, kCodeWidth, kListRows, Action::Details),
+    Area(kBarFirstCell, kListTop, kBarLastCell - kBarFirstCell + 1, kListRows, Action::SetByBar),
 };
 
 class FactorList {
@@ -527,38 +557,18 @@ class FactorList {
   // A click that ended the run; the list box has moved the cursor to a
   // clicked row already.
   Action ClickAction(std::uint8_t& code) {
-    const int column = Input().mouseColumn, row = Input().mouseRow;
-    auto within = [&](int first, int last) { return column >= first && column <= last; };
-    if (row == kMenuBarRow) {
-      if (column >= 71) return Action::Help;
-      code = screen_result::kMenuBarClick;
-      return Action::End;
+    switch (const Action action = MeaningOfClick(kFactorListAreas, Action::Other)) {
+      case Action::MenuBar: code = screen_result::kMenuBarClick; return Action::End;
+      case Action::Complete: code = screen_result::kComplete; return Action::End;
+      case Action::NameColumn: cursorInName = true; return Action::None;
+      case Action::ImportanceColumn: cursorInName = false; return Action::None;
+      case Action::SetByBar:
+        if (current_ == nullptr) return Action::Other;
+        current_->importance =
+            static_cast<float>(Input().mouseColumn - (kBarFirstCell - 1)) * 100.0f / kBarClickSteps;
+        return Action::None;
+      default: return action;
     }
-    if (ClickedCompleteButton()) {
-      code = screen_result::kComplete;
-      return Action::End;
-    }
-    if (row == 7 && within(58, 61)) return Action::Sort;
-    if (row == 8 && within(64, 70)) return Action::Details;
-    if (row < kListTop || row > kListBottom) return Action::Other;
-    if (column == kImportanceColumn + 4) return Action::Lower;
-    if (column == kBarRight) return Action::Raise;
-    if (within(kTypeColumn, kTypeColumn + 2)) return Action::CycleType;
-    if (within(kNameColumn, kNameColumn + kNameWidth - 1)) {
-      cursorInName = true;
-      return Action::None;
-    }
-    if (within(kImportanceColumn + 1, kImportanceColumn + 2)) {
-      cursorInName = false;
-      return Action::None;
-    }
-    if (within(kListLeft, kListLeft + 2)) return Action::Details;
-    if (within(kBarFirstCell, kBarLastCell) && current_ != nullptr) {
-      current_->importance =
-          static_cast<float>(column - (kBarFirstCell - 1)) * 100.0f / kBarClickSteps;
-      return Action::None;
-    }
-    return Action::Other;
   }
 
   // Acts on one key; FALSE when the screen ends (with `result`).
@@ -596,7 +606,12 @@ class FactorList {
           return false;
         }
         break;
-      case Action::None: break;
+      case Action::None:
+      case Action::MenuBar:  // the clicks ClickAction has turned into others
+      case Action::Complete:
+      case Action::NameColumn:
+      case Action::ImportanceColumn:
+      case Action::SetByBar: break;
     }
     return true;
   }
@@ -639,10 +654,8 @@ void DrawImportanceBar(int a, int b, int row, float importance) {
 
 void DrawFactorScreenFrame() {
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(5, 6, Scheme().name, kLevel);
-  UseAccent();
-  WriteAt(58, 7, "Sort");
-  WriteAt(64, 8, "Details");
+  DrawScreenTitle(kPanelLeft, kTitleRow, Scheme().name, kLevel);
+  DrawAreaLabels(kFactorListAreas);
   SetColors(kWhite, Scheme().background);
   WriteAt(56, 7, "\xDA\xC4");
   WriteAt(56, 8, "\xB3");

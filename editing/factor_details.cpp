@@ -1,5 +1,6 @@
 // The Factor Details dialog: a factor's type, its question (high value best,
 // or the elimination rule) and its limits, edited over the factor list.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,12 +62,40 @@ void ShowTypeLegend(int r) {
   SetColors(kYellow, Scheme().background);
 }
 
+// What a click that ended a field stands for: a key, or a type the legend
+// line clicked picks.
+struct DialogClick {
+  std::uint8_t key = 0;
+  FactorType pick = FactorType::None;
+};
+constexpr DialogClick Key(std::uint8_t key) { return {key, FactorType::None}; }
+constexpr DialogClick Pick(FactorType type) { return {0, type}; }
+
+// A legend line picks its type across the whole screen row: the two types of
+// the first three lines split it at the second column.
+constexpr int kLegendLeftWidth = kLegendSecondColumn - 1;
+constexpr int kLegendRightWidth = kScreenColumns - kLegendSecondColumn + 1;
+constexpr std::array kDialogAreas = {
+    ButtonArea(20, 8, 'P', Key(key::kF7)),
+    ButtonArea(53, 8, 'N', Key(key::kF8)),
+    ButtonArea(69, 6, 'C', Key(key::kEsc)),  // closes the dialog as Esc does
+    MenuBarHelpArea(Key(key::kF1)),
+    MenuBarArea(Key(screen_result::kMenuBarClick)),
+    Area(1, kLegendRow, kLegendLeftWidth, 1, Pick(FactorType::HV)),
+    Area(kLegendSecondColumn, kLegendRow, kLegendRightWidth, 1, Pick(FactorType::LV)),
+    Area(1, kLegendRow + 1, kLegendLeftWidth, 1, Pick(FactorType::OV)),
+    Area(kLegendSecondColumn, kLegendRow + 1, kLegendRightWidth, 1, Pick(FactorType::YN)),
+    Area(1, kLegendRow + 2, kLegendLeftWidth, 1, Pick(FactorType::S1Hi)),
+    Area(kLegendSecondColumn, kLegendRow + 2, kLegendRightWidth, 1, Pick(FactorType::NY)),
+    Area(1, kLegendRow + 3, kScreenColumns, 1, Pick(FactorType::S1Lo)),
+    Area(1, kLegendRow + 4, kScreenColumns, 1, Pick(FactorType::S2Hi)),
+    Area(1, kLegendRow + 5, kScreenColumns, 1, Pick(FactorType::S2Lo)),
+};
+
 void DrawDialog() {
   SetColors(Scheme().frameColor, Scheme().background);
   ClearRegion(5, 6, 76, 23);
-  DrawButton(20, 8, 'P');
-  DrawButton(53, 8, 'N');
-  DrawButton(69, 6, 'C');
+  DrawAreaLabels(kDialogAreas);
   SetColors(kYellow, Scheme().background);
   ShowTypeLegend(kLegendRow);
   WriteAt(20, kTypeRow, "Factor Type");
@@ -143,52 +172,32 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-// A click on the legend picks that type. A number type comes with a new
-// factor's limits, not in force: limits the user never set must not
-// eliminate choices.
-void PickFromLegend(Factor& factor, int column, int row) {
-  const bool right = column >= kLegendSecondColumn;
-  auto pick = [&](FactorType type, float maximum, float minimum) {
-    factor.type = type;
-    factor.maxLimit = maximum;
-    factor.minLimit = minimum;
-  };
-  auto pickNumber = [&](FactorType type) {
-    factor.type = type;
-    SetNewFactorLimits(factor);
-    factor.limited = 0;
-  };
-  switch (row - kLegendRow) {
-    case 0: pickNumber(right ? FactorType::LV : FactorType::HV); break;
-    case 1:
-      if (right) {
-        pick(FactorType::YN, 1.0f, 0.0f);
-      } else {
-        pickNumber(FactorType::OV);
-        factor.optimalValue = 50.0f;
-      }
+// A type picked on the legend. A number type comes with a new factor's
+// limits, not in force: limits the user never set must not eliminate choices.
+void PickFromLegend(Factor& factor, FactorType type) {
+  factor.type = type;
+  switch (type) {
+    case FactorType::OV: factor.optimalValue = 50.0f; [[fallthrough]];
+    case FactorType::HV:
+    case FactorType::LV:
+      SetNewFactorLimits(factor);
+      factor.limited = 0;
       break;
-    case 2:
-      if (right) pick(FactorType::NY, 1.0f, 0.0f);
-      else factor.type = FactorType::S1Hi;
+    case FactorType::YN:
+    case FactorType::NY:
+      factor.maxLimit = 1.0f;
+      factor.minLimit = 0.0f;
       break;
-    case 3: factor.type = FactorType::S1Lo; break;
-    case 4: factor.type = FactorType::S2Hi; break;
-    case 5: factor.type = FactorType::S2Lo; break;
-    default: break;
+    default: break;  // a scale: its limits come with ApplyTypeDefaults
   }
 }
 
 // What a click that ended a field stands for; 0 when it only moves back to
 // the type field (a legend click has then picked its type).
 std::uint8_t ClickMeaning(Factor& factor) {
-  const int column = Input().mouseColumn, row = Input().mouseRow;
-  if (row == 6 && column >= 69 && column <= 76) return key::kEsc;
-  if (row == 8 && column >= 20 && column <= 25) return key::kF7;
-  if (row == 8 && column >= 53 && column <= 58) return key::kF8;
-  if (row == kMenuBarRow) return column >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-  PickFromLegend(factor, column, row);
-  return 0;
+  const DialogClick click = MeaningOfClick(kDialogAreas, DialogClick{});
+  if (click.pick != FactorType::None) PickFromLegend(factor, click.pick);
+  return click.key;
 }
 
 // A limit with the one decimal the dialog shows.
