@@ -1,6 +1,7 @@
 #include "editing/data.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -21,7 +22,8 @@ namespace {
 constexpr int kLevel = 1;
 constexpr int kRowLeft = 4, kRowTop = 11, kRowRight = 75, kRowBottom = 23;
 constexpr int kNameEnd = 33;  // a row's name is cleared up to here
-constexpr int kTitleRow = 5, kItemRow = 7;
+constexpr int kPanelLeft = 3, kTitleRow = 5, kItemRow = 7;
+constexpr int kCodeWidth = static_cast<int>(Code::capacity());
 constexpr int kNumberWidth = 9;
 // A picker opens below its row in the upper part of the screen, above it lower down.
 constexpr int kPickerBelowUntilRow = 17;
@@ -29,6 +31,24 @@ constexpr std::string_view kNotLimited = "--- NOT LIMITED  ---";
 
 // The screen row of the last click on a value: a second click there edits.
 int lastClickRow = -1;
+
+// The keys clicks stand for, first area first. The title and item rows take
+// no other click; the code and value columns take clicks from row 4 down to
+// the list's last row, on the row the list box has selected. A click on a
+// value stands for F2 only on the row clicked last (DataMouseKey).
+constexpr int kColumnClickTop = 4;
+constexpr int kColumnClickRows = kRowBottom - kColumnClickTop + 1;
+constexpr std::array kDataAreas = {
+    ButtonArea(10, kItemRow, 'P', key::kLeft),
+    ButtonArea(66, kItemRow, 'N', key::kRight),
+    MenuBarHelpArea(key::kF1),
+    MenuBarArea(screen_result::kMenuBarClick),
+    CompleteButtonArea(kPanelLeft, kTitleRow, screen_result::kComplete),
+    Area(1, kTitleRow, kScreenColumns, 1, screen_result::kNone),
+    Area(1, kItemRow, kScreenColumns, 1, screen_result::kNone),
+    Area(kRowLeft, kColumnClickTop, kCodeWidth, kColumnClickRows, key::kF5),
+    Area(kDataValueColumn, kColumnClickTop, kDataValueWidth, kColumnClickRows, key::kF2),
+};
 
 std::uint8_t Background() { return Level(kLevel).background; }
 
@@ -383,9 +403,8 @@ std::uint8_t RunDataScreen(const DataView& view, Code& viewJumpCode, bool& viewJ
 void DrawDataFrame(std::string_view title, std::string_view itemHeading,
                    std::string_view rowsHeading) {
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(3, kTitleRow, title, kLevel);
-  DrawButton(10, kItemRow, 'P');
-  DrawButton(66, kItemRow, 'N');
+  DrawScreenTitle(kPanelLeft, kTitleRow, title, kLevel);
+  DrawAreaLabels(kDataAreas);
   SetColors(kBlack, Background());
   DrawScrollFrame(3, 10, 76, 24, 0);
   DrawFrame(9, 6, 72, 8);
@@ -501,19 +520,11 @@ bool OutOfLimits(const DataCell& cell, const Factor& factor) {
 std::uint8_t DataMouseKey() {
   InputState& input = Input();
   input.extended = true;
-  const int x = input.mouseColumn, y = input.mouseRow;
-  if (y == kItemRow && x >= 10 && x <= 15) return key::kLeft;   // PREV
-  if (y == kItemRow && x >= 67 && x <= 71) return key::kRight;  // NEXT
-  if (y == kMenuBarRow) return x >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-  if (y == kTitleRow && x >= 71 && x <= 78) return screen_result::kComplete;
-  if (y < 4 || y > 23 || y == kTitleRow || y == kItemRow) return screen_result::kNone;
-  if (x >= 4 && x <= 6) return key::kF5;  // a code
-  if (x >= kDataValueColumn && x < kDataValueColumn + kDataValueWidth) {
-    const bool second = y == lastClickRow;
-    lastClickRow = y;
-    return second ? key::kF2 : key::kMouseClick;  // a first click only selects
-  }
-  return screen_result::kNone;
+  const std::uint8_t meaning = MeaningOfClick(kDataAreas, screen_result::kNone);
+  if (meaning != key::kF2) return meaning;
+  const bool second = input.mouseRow == lastClickRow;
+  lastClickRow = input.mouseRow;
+  return second ? key::kF2 : key::kMouseClick;  // a first click only selects
 }
 
 }  // namespace pn

@@ -659,6 +659,7 @@ TEST_F(DataScreenTest, PrevAndNextStopAtTheEnds) {
   const std::vector<Step> steps = {
       {key::kF7, 0, "  A CAR"},   {key::kF8, 0, "  B VAN"}, {key::kF8, 0, "  B VAN"},
       {key::kLeft, 0, "  A CAR"}, {0, 67, "  B VAN"},       {0, 12, "  A CAR"},
+      {0, 66, "  B VAN"},  // the N of NEXT
   };
   std::vector<std::string> headers;
   for (const Step& s : steps) {
