@@ -28,7 +28,7 @@ fi
 seed() {
   local corpus=$1 target=$2
   case $target in
-    model_file_fuzz | picker_header_fuzz) cp "$build"/models/*.PNM "$corpus"/ ;;
+    model_file_fuzz | picker_header_fuzz | report_fuzz) cp "$build"/models/*.PNM "$corpus"/ ;;
     menu_file_fuzz) cp data/PNL.men "$corpus"/ ;;
     help_fuzz | wrap_list_fuzz | read_line_fuzz) cp data/hlp/*.DOC "$corpus"/ ;;
   esac

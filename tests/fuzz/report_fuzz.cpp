@@ -1,0 +1,51 @@
+// pnreport on whatever the model file reader makes of any bytes: the JSON
+// record parses, and every number, name and finding in it is the one the
+// plain-text record shows (tests/tools/report_properties.h).
+#include <cstring>
+#include <sstream>
+
+#include "model/pncase.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/tools/report_properties.h"
+#include "tools/report.h"
+
+namespace {
+
+class BytesSource final : public pn::ByteSource {
+ public:
+  BytesSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::size_t Read(std::uint8_t* into, std::size_t size) override {
+    const std::size_t n = std::min(size, size_ - position_);
+    if (n != 0) std::memcpy(into, data_ + position_, n);
+    position_ += n;
+    return n;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t position_ = 0;
+};
+
+std::string Report(pn::ReportFormat format) {
+  std::ostringstream out;
+  pn::WriteReport(format, out);
+  return out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pn;
+  fuzz::SetUp();
+  ResetOpenModel("NEW");
+  BytesSource source(data, size);
+  if (!LoadModel(source, OpenModel(), OpenChoices())) return 0;
+  const std::string text = Report(ReportFormat::Text);
+  const std::string json = Report(ReportFormat::Json);
+  const std::string disagreement = test::ReportAgreement::Check(json, text);
+  fuzz::Check(disagreement.empty(), "the JSON record disagrees with the text",
+              disagreement + "\n" + json.substr(0, 4000));
+  ResetOpenModel("NEW");
+  return 0;
+}
