@@ -9,6 +9,7 @@
 
 #include "advisor/analysis.h"
 #include "evaluation/compare.h"
+#include "evaluation/weight_sensitivity.h"
 #include "model/model_text.h"
 #include "model/pncase.h"
 #include "platform/cp437.h"
@@ -19,8 +20,6 @@
 
 namespace pn {
 namespace report {
-
-constexpr int kHighestImportance = 100;
 
 std::string Shown(std::string_view text) { return Cp437TextUtf8(text); }
 
@@ -130,9 +129,7 @@ Record Gather(const RobustnessOptions& robustness) {
   }
   FreeList(advice);
 
-  for (Factor* factor = OpenModel().factors; factor != nullptr; factor = factor->next) {
-    record.sensitivity.push_back(weightSensitivity(*factor));
-  }
+  record.sensitivity = weightSensitivities();
   runRobustness(OpenModel(), OpenChoices(), robustness, record.robustness);
   // The trials left the unlimited factors' working ranges of their last run;
   // score once more so the breakdown reads the model as it stands.
@@ -714,67 +711,6 @@ void WriteJson(const Record& record, std::ostream& out) {
 }
 
 }  // namespace
-
-const Choice* currentLeader() {
-  prepareScores();
-  sortScoreList(SortMode::ByHigh);
-  const Choice* leader = nullptr;
-  for (const ScoreEntry* entry = scoreList(); entry != nullptr; entry = entry->next) {
-    if (!entry->eliminated) {
-      leader = entry->choice;
-      break;
-    }
-  }
-  freeScoreList();
-  return leader;
-}
-
-WeightSensitivity weightSensitivity(Factor& factor) {
-  const float own = factor.importance;
-  auto leaderAt = [&factor](float importance) {
-    factor.importance = importance;
-    return currentLeader();
-  };
-  WeightSensitivity result;
-  result.factor = &factor;
-  const Choice* leader = leaderAt(own);
-
-  if (std::isfinite(own)) {
-    // The nearest whole importance above the factor's own that another choice
-    // leads, when the top of the range has another leader.
-    const int above = std::max(0, static_cast<int>(std::floor(own)) + 1);
-    if (above <= kHighestImportance && leaderAt(kHighestImportance) != leader) {
-      int low = above, high = kHighestImportance;
-      while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (leaderAt(static_cast<float>(middle)) != leader) {
-          high = middle;
-        } else {
-          low = middle + 1;
-        }
-      }
-      const Choice* other = leaderAt(static_cast<float>(high));  // confirmed
-      if (other != leader) result.raisedTo = high, result.leaderRaised = other;
-    }
-    // The same below it, when importance 0 has another leader.
-    const int below = std::min(kHighestImportance, static_cast<int>(std::ceil(own)) - 1);
-    if (below >= 0 && leaderAt(0.0f) != leader) {
-      int low = 0, high = below;
-      while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (leaderAt(static_cast<float>(middle)) != leader) {
-          low = middle;
-        } else {
-          high = middle - 1;
-        }
-      }
-      const Choice* other = leaderAt(static_cast<float>(low));
-      if (other != leader) result.loweredTo = low, result.leaderLowered = other;
-    }
-  }
-  factor.importance = own;
-  return result;
-}
 
 std::vector<std::string> reportPartLines(ReportPart part, std::size_t width) {
   const Record record = Gather({});

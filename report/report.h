@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,36 +13,9 @@
 
 namespace pn {
 
-struct Choice;
-struct Factor;
-
 // Html: one self-contained page (inline style sheet and SVG charts, no script),
 // for the browser and for print.
 enum class ReportFormat { Text, Markdown, Json, Html };
-
-// Where the leader (the first choice by high score that is not eliminated)
-// changes when one factor's importance alone moves within 0 to 100.
-struct WeightSensitivity {
-  const Factor* factor = nullptr;
-  // The nearest whole importance above the factor's own at which another choice
-  // leads, and that choice (nullptr: no choice is left); absent when none in
-  // the range does.
-  std::optional<int> raisedTo;
-  const Choice* leaderRaised = nullptr;
-  // The same below the factor's own importance.
-  std::optional<int> loweredTo;
-  const Choice* leaderLowered = nullptr;
-};
-
-// The leader of the open model as it stands (scores it afresh); nullptr when
-// every choice is eliminated or there is none.
-const Choice* currentLeader();
-
-// Bisection over the factor's importance: each end of 0 to 100 that another
-// leader holds is narrowed to the nearest importance where the change starts,
-// and that importance is scored once more to confirm it. The factor's
-// importance is left as it was.
-WeightSensitivity weightSensitivity(Factor& factor);
 
 // Writes the record of the open model (the page of File Export as well),
 // its robustness analysed with the options given.

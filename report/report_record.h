@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "evaluation/weight_sensitivity.h"
 #include "model/pncase.h"
 #include "report/report.h"
 
