@@ -90,14 +90,14 @@ class Search {
   float WeightAt(int importance);
   LD Delta(int importance) { return LD{WeightAt(importance)} - ownWeight_; }
   LD TotalAt(int importance) const { return LD{baseTotal_} + (importance - LD{own_}); }
-  // +1 or -1 when the total certainly has that sign at every importance of
-  // the side, else 0.
-  int TotalSign(const Side& side) const;
+  // +1 or -1 when the total certainly has that sign at the importance, else 0.
   int TotalSignAt(int importance) const;
   // Whether choice c certainly ranks strictly below the leader when the total
   // has that sign, the factor's weight having moved by `delta`.
   bool Below(std::size_t c, LD delta, int sign, LD total) const;
   std::optional<std::pair<int, const Choice*>> SearchSide(const Side& side);
+  // The same over importances at which the total has that sign (0: may be 0).
+  std::optional<std::pair<int, const Choice*>> SearchRun(const Side& run, int sign);
   // The leader with the factor at that importance, the choices that may rank
   // first there scored as the engine scores them.
   const Choice* ExactLeaderAt(int importance, const std::vector<std::size_t>& rivals);
@@ -195,11 +195,6 @@ int Search::TotalSignAt(int importance) const {
   return 0;
 }
 
-int Search::TotalSign(const Side& side) const {
-  const int first = TotalSignAt(side.from);
-  return first == TotalSignAt(side.to) ? first : 0;  // the estimate is linear
-}
-
 bool Search::Below(std::size_t c, LD delta, int sign, LD total) const {
   const Share& rival = shares_[c];
   const Share& lead = shares_[leader_];
@@ -208,10 +203,10 @@ bool Search::Below(std::size_t c, LD delta, int sign, LD total) const {
   const LD spread = rival.error + lead.error;
   const LD largest = std::max(std::fabs(rivalHigh), std::fabs(leadHigh)) + spread;
   // Sums this far apart stay apart once scaled and truncated to a score...
-  const LD apart = std::ldexp(largest, -21) + std::ldexp(std::fabs(total) + totalError_, -140);
+  const LD apart = largest * 0x1p-21L + (std::fabs(total) + totalError_) * 0x1p-140L;
   // ...unless the scores are so large that truncation saturates them.
   const LD least = std::fabs(total) - totalError_;
-  if (!(least > 0) || largest * 100 >= std::ldexp(least, 126)) return false;
+  if (!(least > 0) || largest * 100 >= least * 0x1p126L) return false;
   if (sign > 0) return rivalHigh + spread + apart < leadHigh;
   return rivalHigh - spread - apart > leadHigh;
 }
@@ -272,42 +267,55 @@ std::optional<std::pair<int, const Choice*>> Search::SearchSide(const Side& side
       2 * (largestTotal_ + std::max(std::fabs(LD{own_}), LD{kHighest}) + std::fabs(LD{own_}));
   totalError_ = 2 * static_cast<LD>(factors_.size() - k_) * StepError(reach);
 
-  // The choices that may rank with or above the leader somewhere on the side:
-  // rivals for the lead (not eliminated) and all of them, as eliminated
-  // choices ranked above the leader's equals change the order of those.
-  const int sign = TotalSign(side);
+  // The side in runs of importances at which the total has one sign, or may
+  // be 0: the estimate of the total is linear, so there are at most three.
+  for (int from = side.from;;) {
+    const int sign = TotalSignAt(from);
+    int to = from;
+    while (to != side.to && TotalSignAt(to + side.step) == sign) to += side.step;
+    if (auto found = SearchRun({from, to, side.step}, sign)) return found;
+    if (to == side.to) return std::nullopt;
+    from = to + side.step;
+  }
+}
+
+std::optional<std::pair<int, const Choice*>> Search::SearchRun(const Side& run, int sign) {
+  if (sign == 0) {
+    // A total at or near 0: any score may change its place; the whole
+    // evaluation decides.
+    for (int w = run.from; w != run.to + run.step; w += run.step) {
+      const Choice* leader = LeaderAt(*factors_[k_], static_cast<float>(w));
+      if (leader != leaderChoice_) return std::pair{w, leader};
+    }
+    return std::nullopt;
+  }
+  // The choices that may rank with or above the leader somewhere in the run:
+  // rivals for the lead (not eliminated), and all of them, as eliminated
+  // choices ranked above the leader's equals change the order of those. The
+  // estimates are linear: what holds at both ends holds between them.
   std::vector<std::size_t> rivals, near;
   for (std::size_t c = 0; c < choices_.size(); ++c) {
     if (c == leader_) continue;
-    const bool below = sign != 0 && Below(c, Delta(side.from), sign, TotalAt(side.from)) &&
-                       Below(c, Delta(side.to), sign, TotalAt(side.to));
-    if (below) continue;
+    if (Below(c, Delta(run.from), sign, TotalAt(run.from)) &&
+        Below(c, Delta(run.to), sign, TotalAt(run.to)))
+      continue;
     near.push_back(c);
     if (!choices_[c].eliminated) rivals.push_back(c);
   }
   if (rivals.empty()) return std::nullopt;
 
   std::vector<std::size_t> here;
-  for (int w = side.from; w != side.to + side.step; w += side.step) {
-    const int signHere = TotalSignAt(w);
-    const Choice* leader = nullptr;
-    if (signHere == 0) {
-      // A total at or near 0: every score may change its order; the whole
-      // evaluation decides.
-      leader = LeaderAt(*factors_[k_], static_cast<float>(w));
-    } else {
-      const LD delta = Delta(w);
-      const LD total = TotalAt(w);
-      const bool contested = std::any_of(rivals.begin(), rivals.end(), [&](std::size_t c) {
-        return !Below(c, delta, signHere, total);
-      });
-      if (!contested) continue;
-      here.clear();
-      for (std::size_t c : near) {
-        if (!Below(c, delta, signHere, total)) here.push_back(c);
-      }
-      leader = ExactLeaderAt(w, here);
+  for (int w = run.from; w != run.to + run.step; w += run.step) {
+    const LD delta = Delta(w);
+    const LD total = TotalAt(w);
+    const bool contested = std::any_of(
+        rivals.begin(), rivals.end(), [&](std::size_t c) { return !Below(c, delta, sign, total); });
+    if (!contested) continue;
+    here.clear();
+    for (std::size_t c : near) {
+      if (!Below(c, delta, sign, total)) here.push_back(c);
     }
+    const Choice* leader = ExactLeaderAt(w, here);
     if (leader != leaderChoice_) return std::pair{w, leader};
   }
   return std::nullopt;

@@ -72,8 +72,7 @@ std::vector<const Factor*> EliminatingFactors(const Record& record, const Choice
     const Factor* factor = record.factors[f];
     const DataCell* cell = record.Cell(c, f);
     float high = 0.0f, low = 0.0f;
-    if (cell != nullptr && FindFactor(*record.model, cell->factorCode) == factor &&
-        scoreCell(factor, *cell, high, low)) {
+    if (cell != nullptr && record.firstOfCode[f] && scoreCell(factor, *cell, high, low)) {
       found.push_back(factor);
     }
   }
@@ -82,21 +81,30 @@ std::vector<const Factor*> EliminatingFactors(const Record& record, const Choice
 
 namespace {
 
-// Each factor's cell in each choice, found in one walk of each choice's cells.
+// Each factor's cell in each choice, found in one walk of each choice's cells;
+// and which factors are the first of their code, the ones the engine scores
+// cells with.
 void IndexCells(Record& record) {
-  std::unordered_map<std::uint32_t, std::vector<std::size_t>> factorsOfCode;
-  for (std::size_t f = 0; f < record.factors.size(); ++f)
-    factorsOfCode[CodeKey(record.factors[f]->code)].push_back(f);
+  std::unordered_map<std::uint32_t, std::size_t> codeNumber;
+  std::vector<std::size_t> codeOf(record.factors.size());
+  record.firstOfCode.assign(record.factors.size(), false);
+  for (std::size_t f = 0; f < record.factors.size(); ++f) {
+    const auto [at, added] =
+        codeNumber.try_emplace(CodeKey(record.factors[f]->code), codeNumber.size());
+    codeOf[f] = at->second;
+    record.firstOfCode[f] = added;
+  }
+  std::vector<const DataCell*> firstCell(codeNumber.size());
   record.cells.assign(record.choices.size() * record.factors.size(), nullptr);
   for (std::size_t c = 0; c < record.choices.size(); ++c) {
-    const DataCell** row = record.cells.data() + c * record.factors.size();
+    std::fill(firstCell.begin(), firstCell.end(), nullptr);
     for (const DataCell* cell = record.choices[c]->cells; cell != nullptr; cell = cell->next) {
-      const auto found = factorsOfCode.find(CodeKey(cell->factorCode));
-      if (found == factorsOfCode.end()) continue;
-      for (std::size_t f : found->second) {
-        if (row[f] == nullptr) row[f] = cell;
-      }
+      const auto found = codeNumber.find(CodeKey(cell->factorCode));
+      if (found != codeNumber.end() && firstCell[found->second] == nullptr)
+        firstCell[found->second] = cell;
     }
+    const DataCell** row = record.cells.data() + c * record.factors.size();
+    for (std::size_t f = 0; f < record.factors.size(); ++f) row[f] = firstCell[codeOf[f]];
   }
 }
 

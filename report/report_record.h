@@ -29,6 +29,7 @@ struct Record {
   // cells[c * factors.size() + f]: the first cell of choice c with factor f's
   // code (what FindCell gives), or nullptr.
   std::vector<const DataCell*> cells;
+  std::vector<bool> firstOfCode;  // by factor: the first factor of its code
   float total = 0.0f;
   std::vector<RankedChoice> ranking;  // by high score
   const Choice* leader = nullptr;

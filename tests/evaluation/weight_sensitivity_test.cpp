@@ -13,44 +13,11 @@
 
 #include "evaluation/compare.h"
 #include "tests/advisor/advisor_fixture.h"
+#include "tests/evaluation/sensitivity_reference.h"
 #include "tests/support/sample_models.h"
 
 namespace pn::test {
 namespace {
-
-// What the engine answers when asked at every importance in turn.
-WeightSensitivity BruteForce(Factor& factor) {
-  const float own = factor.importance;
-  const Choice* leader = currentLeader();
-  std::vector<const Choice*> leaders;
-  for (int w = 0; w <= 100; ++w) {
-    factor.importance = static_cast<float>(w);
-    leaders.push_back(currentLeader());
-  }
-  factor.importance = own;
-  WeightSensitivity expected;
-  expected.factor = &factor;
-  if (leader == nullptr || std::isnan(own)) return expected;
-  for (int w = 0; w <= 100; ++w) {
-    if (w > own && leaders[w] != leader && !expected.raisedTo) {
-      expected.raisedTo = w, expected.leaderRaised = leaders[w];
-    }
-  }
-  for (int w = 100; w >= 0; --w) {
-    if (w < own && leaders[w] != leader && !expected.loweredTo) {
-      expected.loweredTo = w, expected.leaderLowered = leaders[w];
-    }
-  }
-  return expected;
-}
-
-std::string Shown(const WeightSensitivity& s) {
-  auto side = [](const std::optional<int>& at, const Choice* c) {
-    return at ? std::to_string(*at) + " " + std::string(c ? c->name.view() : "none") : "-";
-  };
-  return "raised " + side(s.raisedTo, s.leaderRaised) + ", lowered " +
-         side(s.loweredTo, s.leaderLowered);
-}
 
 // Every factor of the open model: the search finds what the brute force
 // finds, and leaves the model as it was.
@@ -61,7 +28,7 @@ void ExpectEveryFactorAsTheEngineRanks() {
     SCOPED_TRACE(std::string(f->name.view()));
     const float own = f->importance;
     ASSERT_LT(k, found.size());
-    EXPECT_EQ(Shown(found[k]), Shown(BruteForce(*f)));
+    EXPECT_EQ(Shown(found[k]), Shown(SensitivityByEveryImportance(*f)));
     EXPECT_EQ(std::memcmp(&f->importance, &own, sizeof own), 0);
   }
   EXPECT_EQ(k, found.size());
@@ -230,6 +197,16 @@ TEST(WeightSensitivity, WhereOnlyTruncationOrdersTheChoicesFindsWhatTheEngineRan
     }
     ExpectEveryFactorAsTheEngineRanks();
     if (HasFailure()) break;
+  }
+}
+
+// Models generated as the benchmarks generate them, of every factor type.
+TEST(WeightSensitivity, OnGeneratedModelsFindsWhatTheEngineRanks) {
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    OpenModelBuilder builder;
+    GenerateModel(OpenModel(), OpenChoices(), 12 * seed, 20, seed);
+    ExpectEveryFactorAsTheEngineRanks();
   }
 }
 

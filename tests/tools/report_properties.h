@@ -69,10 +69,11 @@ class ReportAgreement {
     Fail("no heading " + std::string(name));
   }
 
-  // The table whose heading row is at `at`: its rows (heading row left out),
-  // each cut at the columns of the rule line under the heading row. `at`
-  // moves past the table.
-  std::vector<Row> TableAt(std::size_t& at) const {
+  // The table whose heading row is at `at`, of `count` rows (heading row left
+  // out: a row of empty cells is an empty line), each cut at the columns of
+  // the rule line under the heading row. `at` moves past the table, to the
+  // empty line after it.
+  std::vector<Row> TableAt(std::size_t& at, std::size_t count) const {
     Expect(at + 1 < lines_.size(), "a table cut short");
     const std::string& rule = lines_[at + 1];
     std::vector<std::pair<std::size_t, std::size_t>> columns;  // first column, width
@@ -87,7 +88,8 @@ class ReportAgreement {
     }
     Expect(!columns.empty(), "a table without its rule line");
     std::vector<Row> rows;
-    for (at += 2; at < lines_.size() && !lines_[at].empty(); ++at) {
+    for (at += 2; rows.size() < count; ++at) {
+      Expect(at < lines_.size(), "a table cut short");
       const std::vector<std::size_t> offsets = ColumnOffsets(lines_[at]);
       const std::size_t glyphs = offsets.size() - 1;
       Row row;
@@ -100,17 +102,10 @@ class ReportAgreement {
       }
       rows.push_back(row);
     }
+    Expect(at < lines_.size() && lines_[at].empty(), "a table of more rows than JSON holds");
     return rows;
   }
 
-  // A JSON number (or null) as the program's 32-bit real, in its text.
-  static std::string RealOf(const Json& value) {
-    if (value.is_null()) return "?";
-    Expect(value.is_number(), "not a number: " + value.dump());
-    Text<48> text;
-    FormatShortest(static_cast<float>(value.get<double>()), text);
-    return std::string(text.view());
-  }
   static std::string ScoreOf(const Json& value) {
     if (value.is_null()) return "?";
     Expect(value.is_number(), "not a number: " + value.dump());
@@ -118,24 +113,21 @@ class ReportAgreement {
     if (!FormatFixed(static_cast<float>(value.get<double>()), 1, text)) return "?";
     return std::string(text.view());
   }
-  // What a number of the text reads as, written the same way.
-  static std::string Reread(const std::string& text) {
-    float value = 0.0f;
-    if (text == "?" || !TextToReal(text, value)) return text;
-    Text<48> again;
-    FormatShortest(value, again);
-    return std::string(again.view());
-  }
+  // A number of the text and a JSON number read as the same 32-bit real ("?"
+  // and null for what is no number). The sign of a zero is not compared: a
+  // JSON reader may drop it.
   static void ExpectNumber(const std::string& cell, const Json& value, const std::string& what) {
-    Expect(Reread(cell) == RealOf(value),
-           what + ": the text has " + cell + ", JSON " + value.dump());
+    float read = 0.0f;
+    const bool same = cell == "?" ? value.is_null()
+                                  : value.is_number() && TextToReal(cell, read) &&
+                                        read == static_cast<float>(value.get<double>());
+    Expect(same, what + ": the text has " + cell + ", JSON " + value.dump());
   }
 
   void Compare() {
     const Json& factors = json_.at("factors");
     std::size_t at = AfterHeading("Factors");
-    const std::vector<Row> factorRows = TableAt(at);
-    Expect(factorRows.size() == factors.size(), "not as many factors");
+    const std::vector<Row> factorRows = TableAt(at, factors.size());
     for (std::size_t i = 0; i < factors.size(); ++i) {
       const Json& f = factors[i];
       const Row& row = factorRows[i];
@@ -151,8 +143,7 @@ class ReportAgreement {
 
     const Json& choices = json_.at("choices");
     at = AfterHeading("Data");
-    const std::vector<Row> dataRows = TableAt(at);
-    Expect(dataRows.size() == choices.size(), "not as many choices");
+    const std::vector<Row> dataRows = TableAt(at, choices.size());
     for (std::size_t c = 0; c < choices.size(); ++c) {
       const Json& values = choices[c].at("values");
       Expect(dataRows[c][0] == choices[c].at("name").get<std::string>(),
@@ -179,8 +170,7 @@ class ReportAgreement {
 
     const Json& ranking = json_.at("ranking");
     at = AfterHeading("Ranking");
-    const std::vector<Row> rankRows = TableAt(at);
-    Expect(rankRows.size() == ranking.size(), "not as many ranked choices");
+    const std::vector<Row> rankRows = TableAt(at, ranking.size());
     for (std::size_t r = 0; r < ranking.size(); ++r) {
       const Json& entry = ranking[r];
       const Row& row = rankRows[r];
@@ -203,9 +193,8 @@ class ReportAgreement {
       Expect(lines_[at + 1] == entry.at("choice").get<std::string>(),
              "breakdown of " + lines_[at + 1]);
       at += 2;
-      const std::vector<Row> rows = TableAt(at);
+      const std::vector<Row> rows = TableAt(at, factors.size());
       const Json& points = entry.at("breakdown");
-      Expect(rows.size() == factors.size(), "a breakdown row for each factor");
       std::size_t p = 0;
       for (std::size_t f = 0; f < factors.size(); ++f) {
         if (rows[f][1] == "no data") continue;
@@ -253,8 +242,7 @@ class ReportAgreement {
       }
       if (finding.empty()) finding = "no importance from 0 to 100 changes the leader";
       const std::string expected = "  " + factors[i].at("name").get<std::string>() +
-                                   " (importance " + RealOf(factors[i].at("importance")) +
-                                   "): " + finding;
+                                   " (importance " + factorRows[i][2] + "): " + finding;
       Expect(at < lines_.size() && lines_[at++] == expected, "weight sensitivity: " + expected);
     }
   }
