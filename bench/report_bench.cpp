@@ -35,8 +35,8 @@ const pn::bench::GeneratedModelFile& FileOf(std::size_t choices, std::size_t fac
 
 // pnreport --format json FILE > /dev/null, waited for.
 void PnreportJson(benchmark::State& state) {
-  const auto& file = FileOf(static_cast<std::size_t>(state.range(0)),
-                            static_cast<std::size_t>(state.range(1)));
+  const auto& file =
+      FileOf(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) {
     const pid_t child = ::fork();
     if (child < 0) std::abort();
@@ -75,9 +75,9 @@ void WeightSensitivities(benchmark::State& state) {
   pn::bench::GenerateOpenModel(state);
   for (auto _ : state) benchmark::DoNotOptimize(pn::weightSensitivities());
   const double cells = static_cast<double>(state.range(0) * state.range(1));
-  state.counters["ns per value"] = benchmark::Counter(
-      cells * static_cast<double>(state.iterations()) * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns per value"] =
+      benchmark::Counter(cells * static_cast<double>(state.iterations()) * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   pn::ResetOpenModel("NEW");
 }
 

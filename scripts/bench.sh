@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and holds the program's figures at scale
-# against their targets: medians of several runs of bench/scale_bench and
-# bench/screen_keys_bench, all in one run, so that the ratios compare figures
-# measured side by side.
+# against their targets: medians of several runs of bench/scale_bench,
+# bench/screen_keys_bench, bench/robustness_bench and bench/report_bench, all in
+# one run, so that the ratios compare figures measured side by side.
 # PONDERA_BENCH_REPETITIONS sets the number of runs (5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDERA_TESTS=OFF >/dev/null
-cmake --build build-release -j "$jobs" --target scale_bench screen_keys_bench robustness_bench pnmain >/dev/null
+cmake --build build-release -j "$jobs" --target scale_bench screen_keys_bench robustness_bench report_bench pnmain pnreport \
+  >/dev/null
 
 json=$(mktemp)
 trap 'rm -f "$json" "$json".*' EXIT
-for bench in scale_bench screen_keys_bench robustness_bench; do
+for bench in scale_bench screen_keys_bench robustness_bench report_bench; do
   build-release/bench/$bench --benchmark_repetitions="${PONDERA_BENCH_REPETITIONS:-5}" \
     --benchmark_report_aggregates_only=true --benchmark_out="$json.$bench" \
     --benchmark_out_format=json >"$json.log" 2>&1 || { cat "$json.log"; exit 1; }
@@ -110,4 +111,18 @@ plain=$(per_cell PlainScalarLoop/300/200/real_time)
 row "  one core, per drawn cell, against a plain scalar loop" "$(printf '%s ns / %s ns = %sx' "$one" "$plain" "$(div "$one" "$plain")")" "<= 4 ns" "$(le "$one" 4)"
 third=$(per_cell RobustnessThirdRangedOneCore/300/200/real_time)
 row "  one core, a third of the values ranges, per drawn cell" "$(printf '%s ns' "$third")" "<= 4 ns" "$(le "$third" 4)"
+
+# The decision record (bench/report_bench).
+for shape in 300:200 65535:1 1:65535 2:32767 255:257 30:2000; do
+  target=1000
+  [ "$shape" = 300:200 ] && target=150
+  figure=$(ms "PnreportJson/choices:${shape%:*}/factors:${shape#*:}/real_time")
+  row "pnreport --format json on ${shape%:*} x ${shape#*:}, end to end" "$(printf '%.1f ms' "$figure")" "<= $target ms" "$(le "$figure" "$target")"
+done
+number=$(ms FormatShortest)
+row "shortest text of a number" "$(printf '%.0f ns' "$(awk -v t="$number" 'BEGIN { print t * 1e6 }')")" "<= 1000 ns" "$(le "$number" 0.001)"
+small=$(ms WeightSensitivities/choices:300/factors:200)
+large=$(ms WeightSensitivities/choices:1200/factors:200)
+growth=$(div "$large" "$(awk -v s="$small" 'BEGIN { if (s != "") print s * 4 }')")
+row "weight sensitivity per value, 1200 x 200 against 300 x 200" "$(printf '%.2f ms / 4 x %.2f ms = %sx' "$large" "$small" "$growth")" "<= 1.5x" "$(le "$growth" 1.5)"
 exit "$failed"

@@ -10,27 +10,12 @@
 #include "evaluation/compare.h"
 #include "model/model_file_writer.h"
 #include "model/pncase.h"
+#include "tests/fuzz/bytes_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/wrap_properties.h"
 
 namespace pn {
 namespace {
-
-class BytesSource final : public ByteSource {
- public:
-  BytesSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::size_t Read(std::uint8_t* into, std::size_t size) override {
-    const std::size_t n = std::min(size, size_ - position_);
-    if (n != 0) std::memcpy(into, data_ + position_, n);
-    position_ += n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t position_ = 0;
-};
 
 template <class Node>
 std::size_t Count(const Node* head) {
@@ -79,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ChoiceSet& choices = OpenChoices();
   ResetOpenModel("NEW");
 
-  BytesSource source(data, size);
+  fuzz::BytesSource source(data, size);
   const bool loaded = LoadModel(source, model, choices);
   fuzz::Check(loaded == (size >= file_layout::kHeader),
               "a model taken over without a whole header");
@@ -94,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     Model again;
     ChoiceSet againChoices;
-    BytesSource reread(image.data(), image.size());
+    fuzz::BytesSource reread(image.data(), image.size());
     LoadModel(reread, again, againChoices);
     fuzz::Check(Image(again, againChoices) == image, "a written model reads back different");
     Release(again, againChoices);

@@ -8,28 +8,13 @@
 
 #include "evaluation/weight_sensitivity.h"
 #include "model/pncase.h"
+#include "report/report.h"
 #include "tests/evaluation/sensitivity_reference.h"
+#include "tests/fuzz/bytes_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/tools/report_properties.h"
-#include "tools/report.h"
 
 namespace {
-
-class BytesSource final : public pn::ByteSource {
- public:
-  BytesSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::size_t Read(std::uint8_t* into, std::size_t size) override {
-    const std::size_t n = std::min(size, size_ - position_);
-    if (n != 0) std::memcpy(into, data_ + position_, n);
-    position_ += n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t position_ = 0;
-};
 
 std::string Report(pn::ReportFormat format) {
   std::ostringstream out;
@@ -43,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pn;
   fuzz::SetUp();
   ResetOpenModel("NEW");
-  BytesSource source(data, size);
+  fuzz::BytesSource source(data, size);
   if (!LoadModel(source, OpenModel(), OpenChoices())) return 0;
   const std::string text = Report(ReportFormat::Text);
   const std::string json = Report(ReportFormat::Json);
