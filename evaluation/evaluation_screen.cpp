@@ -1,5 +1,6 @@
 #include "evaluation/evaluation_screen.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -37,12 +38,13 @@ constexpr std::uint8_t kNextSubject = 78;
 
 // The screen lies on panel level 0.
 constexpr int kLevel = 0;
-constexpr int kTitleRow = 5;
+constexpr int kPanelLeft = 1, kTitleRow = 5;
 constexpr Color kEliminatedColor = kDarkGray;
 
 // The list under the frame, and its row layout.
 constexpr int kBoxLeft = 1, kBoxTop = 12, kBoxRight = 78, kBoxBottom = 25;
 constexpr int kListLeft = 2, kListTop = 13, kListRight = 77, kListBottom = 24;
+constexpr int kCodeWidth = static_cast<int>(Code::capacity());
 constexpr int kNameColumn = 6, kNameWidth = 25;
 constexpr int kScoreColumn = 37, kBarEnd = 76;
 
@@ -177,42 +179,35 @@ class ScopedRows {
 
 std::uint8_t FoldLetter(std::uint8_t key) { return Input().extended ? key : AsciiUpper(key); }
 
-bool Within(int value, int low, int high) { return value >= low && value <= high; }
+// The keys clicks on the ranking stand for, first area first. COMPLETE takes
+// the column before it too; the rest of the title row, "PND ADVISOR" at its
+// left end, starts the advisor; a code opens its choice's breakdown.
+constexpr std::array kRankingAreas = {
+    MenuBarHelpArea(key::kF1),
+    MenuBarArea(screen_result::kMenuBarClick),
+    WidenedLeft(CompleteButtonArea(kPanelLeft, kTitleRow, screen_result::kComplete), 1),
+    LabelArea(kSortLowColumn, kSortLowRow, " Sort Low ", std::uint8_t{'L'}),
+    LabelArea(kSortAverageColumn, kSortAverageRow, " Sort Avg. ", std::uint8_t{'A'}),
+    LabelArea(kSortHighColumn, kSortHighRow, " Sort High ", std::uint8_t{'H'}),
+    ClickArea<std::uint8_t>{{1, kTitleRow, kScreenColumns, 1, "PND ADVISOR"}, 'V'},
+    Area(kListLeft, kListTop, kCodeWidth, kListBottom - kListTop + 1, key::kEnter),
+};
 
-// The key a click on the ranking screen stands for; 0 for a click that does
-// nothing.
-std::uint8_t RankingClick() {
-  const InputState& input = Input();
-  const int column = input.mouseColumn;
-  switch (input.mouseRow) {
-    case kMenuBarRow: return column > 70 ? key::kF1 : screen_result::kMenuBarClick;
-    case kTitleRow: return column > 71 ? screen_result::kComplete : 'V';
-    case kSortLowRow:
-      if (Within(column, kSortLowColumn, kSortLowColumn + 9)) return 'L';
-      if (Within(column, kSortAverageColumn, kSortAverageColumn + 10)) return 'A';
-      return 0;
-    case kSortHighRow: return Within(column, kSortHighColumn, kSortHighColumn + 10) ? 'H' : 0;
-    default:
-      return Within(input.mouseRow, kListTop, kListBottom) && Within(column, 2, 4) ? key::kEnter
-                                                                                   : 0;
-  }
-}
+// And on a breakdown. COMPLETE leaves it as Esc does; a click from the box's
+// top row down, a column right of the codes, opens the row's subject in the
+// other view.
+constexpr std::array kBreakdownAreas = {
+    MenuBarHelpArea(key::kF1),
+    MenuBarArea(screen_result::kMenuBarClick),
+    CompleteButtonArea(kPanelLeft, kTitleRow, key::kEsc),
+    ButtonArea(kPrevColumn, kSubjectRow, 'P', kPreviousSubject),
+    ButtonArea(kNextColumn, kSubjectRow, 'N', kNextSubject),
+    Area(kListLeft + 1, kBoxTop, kCodeWidth, kListBottom - kBoxTop + 1, key::kEnter),
+};
 
-// The key a click on a breakdown stands for; 0 for a click that does nothing.
-std::uint8_t BreakdownClick() {
-  const InputState& input = Input();
-  const int column = input.mouseColumn;
-  switch (input.mouseRow) {
-    case kMenuBarRow: return column > 70 ? key::kF1 : screen_result::kMenuBarClick;
-    case kTitleRow: return column >= 73 ? key::kEsc : 0;  // the COMPLETE button
-    case kSubjectRow:
-      if (Within(column, kPrevColumn, kPrevColumn + 5)) return kPreviousSubject;
-      if (Within(column, kNextColumn, kNextColumn + 5)) return kNextSubject;
-      return 0;
-    default:
-      return Within(input.mouseRow, kBoxTop, kListBottom) && Within(column, 3, 5) ? key::kEnter : 0;
-  }
-}
+// The key a click stands for; 0 for a click that does nothing.
+std::uint8_t RankingClick() { return MeaningOfClick(kRankingAreas, 0); }
+std::uint8_t BreakdownClick() { return MeaningOfClick(kBreakdownAreas, 0); }
 
 // The breakdown of one subject: the points each factor gives a choice (by
 // choice), or the points each choice gets on a factor (by factor). Returns
@@ -270,8 +265,7 @@ class Breakdown {
     ClearRegion(1, 6, 80, 9);
     ClearRegion(1, kTitleRow, 11, kTitleRow);
     WriteAt(38, kHeadingRow, "Score             ");
-    DrawButton(kPrevColumn, kSubjectRow, 'P');
-    DrawButton(kNextColumn, kSubjectRow, 'N');
+    DrawAreaLabels(kBreakdownAreas);
     SetColors(kBlack, Background());
     DrawFrame(7, 7, 70, 9);
     UseLabel();
@@ -513,15 +507,10 @@ class EvaluationScreen {
 void showEvaluationFrame() {
   currentSortMode() = SortMode::ByHigh;
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(1, kTitleRow, "Evaluate", kLevel);
+  DrawScreenTitle(kPanelLeft, kTitleRow, "Evaluate", kLevel);
   SetColors(kWhite, kBlack);
   ClearRegion(1, 4, 80, 4);
-
-  UseAccent();
-  WriteAt(kSortLowColumn, kSortLowRow, " Sort Low ");
-  WriteAt(kSortAverageColumn, kSortAverageRow, " Sort Avg. ");
-  WriteAt(kSortHighColumn, kSortHighRow, " Sort High ");
-  WriteAt(1, kTitleRow, "PND ADVISOR");
+  DrawAreaLabels(kRankingAreas);
 
   UseListText();
   DrawScrollFrame(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 0);
