@@ -1,6 +1,7 @@
 #include "evaluation/robustness_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,6 @@
 #include "shell/hot_keys.h"
 #include "shell/menus.h"
 #include "shell/screen_protocol.h"
-#include "ui/colors.h"
 #include "ui/entry_field.h"
 #include "ui/input.h"
 #include "ui/list_box.h"
@@ -27,7 +27,7 @@ namespace {
 
 // The screen lies on panel level 0, as the evaluation screen does.
 constexpr int kLevel = 0;
-constexpr int kTitleRow = 5;
+constexpr int kPanelLeft = 1, kTitleRow = 5;
 constexpr int kSettingsRow = 6;
 constexpr int kStatusRow = 7;
 constexpr int kPairRow = 8;
@@ -56,7 +56,6 @@ constexpr char kLightShade = '\xB0';
 std::uint8_t Background() { return Level(kLevel).background; }
 void UseListText() { SetColors(Level(kLevel).textColor, Background()); }
 void UseLabel() { SetColors(kYellow, Background()); }
-void UseAccent() { SetColors(AccentColors().foreground, AccentColors().background); }
 
 // A whole number with its thousands marked: 10,000.
 std::string Grouped(std::uint64_t value) {
@@ -87,22 +86,21 @@ void WriteLine(int row, std::string text) {
   WriteAt(kTextLeft, row, text);
 }
 
-bool Within(int value, int low, int high) { return value >= low && value <= high; }
-
 std::uint8_t FoldLetter(std::uint8_t key) { return Input().extended ? key : AsciiUpper(key); }
 
+// The keys clicks stand for; a code (drawn from the text's left column) shows
+// its choice's shares.
+constexpr std::array kRobustnessAreas = {
+    MenuBarHelpArea(key::kF1),
+    MenuBarArea(screen_result::kMenuBarClick),
+    CompleteButtonArea(kPanelLeft, kTitleRow, screen_result::kComplete),
+    LabelArea(kSpreadButtonColumn, kSettingsRow, " Spread ", std::uint8_t{'S'}),
+    Area(kTextLeft, kListTop, static_cast<int>(Code::capacity()), kListBottom - kListTop + 1,
+         key::kEnter),
+};
+
 // The key a click stands for; 0 for a click that does nothing.
-std::uint8_t ClickKey() {
-  const InputState& input = Input();
-  const int column = input.mouseColumn;
-  if (input.mouseRow == kMenuBarRow) return column > 70 ? key::kF1 : screen_result::kMenuBarClick;
-  if (ClickedCompleteButton()) return screen_result::kComplete;
-  if (input.mouseRow == kSettingsRow &&
-      Within(column, kSpreadButtonColumn, kSpreadButtonColumn + 7))
-    return 'S';
-  if (Within(input.mouseRow, kListTop, kListBottom) && Within(column, 2, 4)) return key::kEnter;
-  return 0;
-}
+std::uint8_t ClickKey() { return MeaningOfClick(kRobustnessAreas, 0); }
 
 class RobustnessScreen {
  public:
@@ -215,8 +213,7 @@ class RobustnessScreen {
     Text<8> spread;
     LongToText(static_cast<std::int32_t>(options_.spread), 0, spread);
     WriteLine(kSettingsRow, SettingsText() + std::string(spread.view()) + " points");
-    UseAccent();
-    WriteAt(kSpreadButtonColumn, kSettingsRow, " Spread ");
+    DrawAreaLabels(kRobustnessAreas);
   }
 
   void DrawProgress(RobustnessPhase phase, std::uint64_t done, std::uint64_t total) {
@@ -404,7 +401,7 @@ class RobustnessScreen {
 
 void showRobustnessFrame() {
   DrawStackedPanels(kLevel);
-  DrawScreenTitle(1, kTitleRow, "Robustness", kLevel);
+  DrawScreenTitle(kPanelLeft, kTitleRow, "Robustness", kLevel);
   SetColors(kWhite, kBlack);
   ClearRegion(1, 4, 80, 4);
   UseListText();
