@@ -1,6 +1,7 @@
 #include "editing/pairwise_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,7 @@ std::vector<Factor*> FactorsToCompare() {
 namespace {
 
 constexpr int kLevel = 2;
+constexpr int kPanelLeft = 5, kTitleRow = 6;
 constexpr int kLeftColumn = 7;  // the panel's text runs from here
 constexpr int kRightColumn = 74;
 constexpr int kTextWidth = kRightColumn - kLeftColumn + 1;
@@ -54,6 +56,17 @@ constexpr int kWeightsTop = 11;  // one row per factor compared
 
 constexpr int kNameWidth = 25;
 constexpr int kBarWidth = 20;
+
+// What a click stands for: a key, or a cell of the scale or a row of the
+// answers (on the whole screen row).
+enum class PairwiseClick { Help, MenuBar, Complete, Scale, Answers };
+constexpr std::array kPairwiseAreas = {
+    MenuBarHelpArea(PairwiseClick::Help),
+    MenuBarArea(PairwiseClick::MenuBar),
+    CompleteButtonArea(kPanelLeft, kTitleRow, PairwiseClick::Complete),
+    Area(kScaleColumn, kScaleRow, kScalePositions* kScaleCellWidth, 1, PairwiseClick::Scale),
+    Area(1, kAnswersTop, kScreenColumns, kAnswerRows, PairwiseClick::Answers),
+};
 
 const LevelScheme& Scheme() { return Level(kLevel); }
 void UseTextColors() { SetColors(Scheme().textColor, Scheme().background); }
@@ -152,7 +165,7 @@ class PairwiseScreen {
       return screen_result::kEscape;
     }
     DrawStackedPanels(kLevel);
-    DrawScreenTitle(5, 6, "Pairwise Importance", kLevel);
+    DrawScreenTitle(kPanelLeft, kTitleRow, "Pairwise Importance", kLevel);
     ShowCompleteButton();
     std::optional<std::uint8_t> result;
     while (!result) {
@@ -234,16 +247,23 @@ class PairwiseScreen {
 
   // A click as the key it stands for; 0 when the click has done its work.
   std::uint8_t ClickMeaning() {
-    const int column = Input().mouseColumn, row = Input().mouseRow;
-    if (row == kMenuBarRow) return column >= 71 ? key::kF1 : screen_result::kMenuBarClick;
-    if (ClickedCompleteButton()) return screen_result::kComplete;
-    if (showingWeights_) return 0;
-    if (row == kScaleRow && column >= kScaleColumn && column <= kScaleEnd) {
-      position_ = (column - kScaleColumn) / kScaleCellWidth;
-      Answer();
-    } else if (row >= kAnswersTop && row < kAnswersTop + kAnswerRows) {
-      const int index = top_ + row - kAnswersTop;
-      if (index < static_cast<int>(pairs_.size())) Select(index);
+    const auto* area = ClickedArea(kPairwiseAreas);
+    if (area == nullptr) return 0;
+    switch (area->meaning) {
+      case PairwiseClick::Help: return key::kF1;
+      case PairwiseClick::MenuBar: return screen_result::kMenuBarClick;
+      case PairwiseClick::Complete: return screen_result::kComplete;
+      case PairwiseClick::Scale:
+        if (showingWeights_) return 0;
+        position_ = (Input().mouseColumn - kScaleColumn) / kScaleCellWidth;
+        Answer();
+        return 0;
+      case PairwiseClick::Answers: {
+        if (showingWeights_) return 0;
+        const int index = top_ + Input().mouseRow - kAnswersTop;
+        if (index < static_cast<int>(pairs_.size())) Select(index);
+        return 0;
+      }
     }
     return 0;
   }
