@@ -77,14 +77,17 @@ void advanceProgress() {
 }
 
 void showAdvice(RowList& advice) {
+  constexpr int kWindowTop = 6;
+  // A click anywhere above the window closes it.
+  constexpr AreaCells kAboveTheWindow{1, 1, kScreenColumns, kWindowTop - 1, {}};
   SetColors(kYellow, kLightGray);
-  WriteAt(33, 5, " PND ADVISOR ");
+  WriteAt(33, kWindowTop - 1, " PND ADVISOR ");
   SetColors(kWhite, kLightGray);
-  DrawScrollFrame(1, 6, 78, 25, 0);
+  DrawScrollFrame(1, kWindowTop, 78, 25, 0);
   ListBox box;
   box.rows = advice;
   box.values = advice;
-  InitListBox(box, 2, 7, 77, 24);
+  InitListBox(box, 2, kWindowTop + 1, 77, 24);
   SetListColors(box, kYellow, kLightGray, kWhite, kBlack);
   box.showThumb = true;
   for (;;) {
@@ -95,7 +98,7 @@ void showAdvice(RowList& advice) {
       continue;
     }
     if (key == key::kEsc && !input.extended) break;
-    if (input.mouseClick && input.mouseRow >= 1 && input.mouseRow <= 5) break;
+    if (input.mouseClick && ClickedOn(kAboveTheWindow)) break;
   }
 }
 

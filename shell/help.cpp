@@ -118,6 +118,9 @@ namespace {
 constexpr std::uint8_t kWhite = 15;
 constexpr std::uint8_t kLightGrey = 7;
 constexpr std::string_view kMorePagesFooter = "[PGUP : Previous Page    PGDN : Next Page]";
+// A click on the bottom frame row is the footer's PGUP up to here from the
+// window's left column, its PGDN from here on.
+constexpr int kFooterPageDownOffset = 25;
 constexpr std::string_view kLastPageFooter =
     "[PGUP : Previous Page ]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
     "\xCD\xCD\xCD\xCD";
@@ -239,7 +242,7 @@ std::uint8_t KeyOfClick(HelpPage& page) {
   }
   if (row == page.y2) {
     input.extended = true;
-    return column < page.x1 + 25 ? key::kPgUp : key::kPgDn;
+    return column < page.x1 + kFooterPageDownOffset ? key::kPgUp : key::kPgDn;
   }
   for (const LinkHit& hit : page.hits) {
     if (row == hit.row && column >= hit.column && column <= hit.column + hit.length) {
