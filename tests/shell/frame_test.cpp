@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,40 @@ TEST_F(FrameTest, ButtonsOfEachKind) {
   EXPECT_EQ(console->Region(26, 10, 30, 10), "INDEX");
   EXPECT_EQ(console->Region(39, 12, 48, 12), " COMPLETE ");
   EXPECT_EQ(console->AttributeMap(39, 12, 48, 12, kColours), "wrrrrrrrrw");
+}
+
+// One table draws the labels and maps the clicks: a label covers what it
+// shows, the first area that holds a click decides, and the meaning of a
+// table can be a screen's own.
+TEST_F(FrameTest, AreaTablesDrawTheirLabelsAndMapClicksFirstAreaFirst) {
+  enum class Meaning { Prev, Sort, Row, Help, Bar };
+  constexpr std::array kAreas = {
+      ButtonArea(8, 8, 'P', Meaning::Prev), LabelArea(20, 8, " Sort ", Meaning::Sort),
+      Area(1, 8, 80, 2, Meaning::Row),  // the rest of rows 8 and 9, drawn by nobody
+      MenuBarHelpArea(Meaning::Help),       MenuBarArea(Meaning::Bar),
+  };
+  DrawAreaLabels(kAreas);
+  EXPECT_EQ(console->Region(1, 8, 26, 8), "       ◄ PREV       Sort  ");
+  EXPECT_EQ(console->AttributeMap(1, 8, 26, 8, kColours), "wwwwwwwrrrrrrwwwwwwrrrrrrw");
+  EXPECT_EQ(console->Region(1, 9, 80, 9), std::string(80, ' '));
+  struct Click {
+    int column, row;
+    std::optional<Meaning> meaning;
+  };
+  const Click clicks[] = {
+      {7, 8, Meaning::Row},   {8, 8, Meaning::Prev},  {13, 8, Meaning::Prev},
+      {14, 8, Meaning::Row},  {25, 8, Meaning::Sort}, {26, 8, Meaning::Row},
+      {80, 9, Meaning::Row},  {70, 3, Meaning::Bar},  {71, 3, Meaning::Help},
+      {80, 3, Meaning::Help}, {1, 3, Meaning::Bar},   {40, 10, std::nullopt},
+  };
+  for (const Click& click : clicks) {
+    Input().mouseColumn = click.column;
+    Input().mouseRow = click.row;
+    const auto* area = ClickedArea(kAreas);
+    EXPECT_EQ(area != nullptr ? std::optional(area->meaning) : std::nullopt, click.meaning)
+        << click.column << "," << click.row;
+  }
+  EXPECT_EQ(MeaningOfClick(kAreas, Meaning::Bar), Meaning::Bar);  // (40, 10): none holds it
 }
 
 TEST_F(FrameTest, MessageBoxCentresLinesOverAShadowAndTakesAClickAsYes) {
