@@ -75,6 +75,7 @@ std::size_t SnapshotSize(const Model& model, const ChoiceSet& choices) {
   return size;
 }
 
+// Puts the bytes into an image of the right size.
 struct Writer {
   std::uint8_t* at;
   void U32(std::uint32_t value) {
@@ -84,6 +85,31 @@ struct Writer {
   void Put(const Record& record, void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
     encode(record, std::span<std::uint8_t, N>(at, N));
     at += N;
+  }
+};
+
+// Holds the bytes against an image, without building one: the usual answer
+// to "has the model changed?" is no, and it comes at the price of a read.
+struct Matcher {
+  std::span<const std::uint8_t> image;
+  std::size_t at = 0;
+  bool same = true;
+  bool Take(const std::uint8_t* bytes, std::size_t size) {
+    same = same && size <= image.size() - at && std::memcmp(image.data() + at, bytes, size) == 0;
+    at += size;
+    return same;
+  }
+  void U32(std::uint32_t value) {
+    std::uint8_t bytes[4];
+    Writer{bytes}.U32(value);
+    Take(bytes, sizeof bytes);
+  }
+  template <std::size_t N, class Record>
+  void Put(const Record& record, void (*encode)(const Record&, std::span<std::uint8_t, N>)) {
+    if (!same) return;
+    std::uint8_t bytes[N];
+    encode(record, std::span<std::uint8_t, N>(bytes, N));
+    Take(bytes, N);
   }
 };
 
@@ -101,11 +127,10 @@ struct Reader {
   }
 };
 
-bool TakeSnapshot(Block& image) {
+template <class Out>
+void PutOpenModel(Out& out) {
   const Model& model = OpenModel();
   const ChoiceSet& choices = OpenChoices();
-  if (!image.Allocate(SnapshotSize(model, choices))) return false;
-  Writer out{image.data()};
   out.U32(Count(model.factors));
   out.U32(Count(choices.choices));
   out.U32(Count(model.goalLines));
@@ -121,7 +146,19 @@ bool TakeSnapshot(Block& image) {
   }
   for (const GoalLine* line = model.goalLines; line != nullptr; line = line->next)
     out.Put(*line, &EncodeGoalLine);
+}
+
+bool TakeSnapshot(Block& image) {
+  if (!image.Allocate(SnapshotSize(OpenModel(), OpenChoices()))) return false;
+  Writer out{image.data()};
+  PutOpenModel(out);
   return true;
+}
+
+bool SnapshotHoldsOpenModel(std::span<const std::uint8_t> image) {
+  Matcher match{image};
+  PutOpenModel(match);
+  return match.same && match.at == image.size();
 }
 
 // Appends a record decoded from the bytes to a list through its tail link;
@@ -282,6 +319,21 @@ void Begin() {
 
 bool Following() { return history.begun && history.generation == OpenModelGeneration(); }
 
+// The last step of a list made to start from other bytes of the same state;
+// false without memory.
+bool Rebase(std::deque<Step>& steps, const Block& next) {
+  if (steps.empty()) return true;
+  Block target;
+  Step step;
+  if (!ApplyStep(steps.back(), history.current.view(), target) ||
+      !MakeStep(target.view(), next.view(), step))
+    return false;
+  history.bytes += step.middle.size();
+  history.bytes -= steps.back().middle.size();
+  steps.back() = std::move(step);
+  return true;
+}
+
 HistoryStep TakeStep(std::deque<Step>& from, std::deque<Step>& to) {
   RecordModelEdit();
   if (from.empty() || !history.based)
@@ -310,23 +362,30 @@ void RecordModelEdit() {
     TakeBase();
     return;
   }
+  if (SnapshotHoldsOpenModel(history.current.view())) return;
   std::vector<std::uint8_t> comparable = ComparableNow();
-  if (comparable == history.comparable) return;
   Block next;
-  Step step;
   const bool taken = TakeSnapshot(next);
-  if (!taken || !MakeStep(history.current.view(), next.view(), step)) {
+  bool kept = taken;
+  if (comparable == history.comparable) {
+    // The same data in other bytes (a sort, padding blanks, a save's name):
+    // no step, but the steps next to the state now start from these bytes.
+    kept = kept && Rebase(history.undo, next) && Rebase(history.redo, next);
+  } else {
+    Step step;
+    kept = kept && MakeStep(history.current.view(), next.view(), step);
+    if (kept) {
+      Drop(history.redo);
+      Push(history.undo, std::move(step));
+    }
+  }
+  if (!kept) {
     // The edit stands; neither it nor any before it can be undone.
     Drop(history.undo);
     Drop(history.redo);
     history.lost = true;
     history.based = taken;
-    history.current = std::move(next);
-    history.comparable = std::move(comparable);
-    return;
   }
-  Drop(history.redo);
-  Push(history.undo, std::move(step));
   history.current = std::move(next);
   history.comparable = std::move(comparable);
 }

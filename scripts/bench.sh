@@ -9,12 +9,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDERA_TESTS=OFF >/dev/null
-cmake --build build-release -j "$jobs" --target scale_bench screen_keys_bench robustness_bench report_bench pnmain pnreport \
-  >/dev/null
+cmake --build build-release -j "$jobs" --target scale_bench screen_keys_bench robustness_bench report_bench \
+  history_bench pnmain pnreport >/dev/null
 
 json=$(mktemp)
 trap 'rm -f "$json" "$json".*' EXIT
-for bench in scale_bench screen_keys_bench robustness_bench report_bench; do
+for bench in scale_bench screen_keys_bench robustness_bench report_bench history_bench; do
   build-release/bench/$bench --benchmark_repetitions="${PONDERA_BENCH_REPETITIONS:-5}" \
     --benchmark_report_aggregates_only=true --benchmark_out="$json.$bench" \
     --benchmark_out_format=json >"$json.log" 2>&1 || { cat "$json.log"; exit 1; }
@@ -101,6 +101,20 @@ row "  the slowest of them (s, the ranking, 65535 x 1) on pnmain" "$(printf '%.2
   "<= 50 ms" "$(le "$slowest" 50)"
 startup=$(ms StartUpOnTerminal/real_time)
 row "start-up to the about box (pnmain on a pseudo-terminal)" "$(printf '%.2f ms' "$startup")" "<= 50 ms" "$(le "$startup" 50)"
+
+# The edit history (with /S), at the extreme shapes: the check between keys
+# when nothing changed, an edit recorded, an undo with its redo.
+for kind in "CheckUnchanged:the history's check for an edit, nothing changed:5" \
+  "RecordEdit:an edit recorded in the history:50" "UndoRedo:an undo and its redo:100"; do
+  name=${kind%%:*} rest=${kind#*:}
+  figures="" met=1
+  for shape in 65535:1 1:65535 2:32767; do
+    figure=$(ms "$name/choices:${shape%:*}/factors:${shape#*:}")
+    figures="$figures${figures:+ / }$(printf '%.2f' "$figure")"
+    [ "$(le "$figure" "${rest##*:}")" = 1 ] || met=0
+  done
+  row "${rest%:*} (ms) at 65535x1 / 1x65535 / 2x32767" "$figures" "<= ${rest##*:} ms" "$met"
+done
 
 # The robustness analysis: 10,000 draws of 300 x 200, every value a range.
 per_cell() { awk -v t="$(ms "$1")" -v c="$(counter "$1" drawn_cells)" -v d="$(counter "$1" draws)" 'BEGIN { printf "%.2f", t * 1e6 / (c * d) }'; }

@@ -135,6 +135,36 @@ TEST_F(ModelHistoryTest, ChangesThatAreNoEditsMakeNoStep) {
   EXPECT_EQ(OpenChoices().name.view(), "MYCAR");
 }
 
+// Steps next to a change that is no edit come back as they should: the
+// factor list sorting the factors between an undo and a redo.
+TEST_F(ModelHistoryTest, StepsComeBackAcrossAChangeThatIsNoEdit) {
+  auto data = [] { return ComparableModelImage(OpenModel(), OpenChoices()); };
+  AddFactor("  a", "Price", 50);
+  AddFactor("  b", "Room", 80);
+  RecordModelEdit();
+  const std::vector<std::uint8_t> two = data();
+  SetField(OpenModel().title, "Choosing a family car");
+  RecordModelEdit();
+  const std::vector<std::uint8_t> retitled = data();
+  auto sortFactors = [] {
+    Factor* first = OpenModel().factors;
+    OpenModel().factors = first->next;
+    first->next = OpenModel().factors->next;
+    OpenModel().factors->next = first;
+  };
+  sortFactors();
+  RecordModelEdit();
+  ASSERT_EQ(UndoModelEdit(), HistoryStep::Done);
+  EXPECT_EQ(data(), two);
+  sortFactors();
+  RecordModelEdit();
+  ASSERT_EQ(RedoModelEdit(), HistoryStep::Done);
+  EXPECT_EQ(data(), retitled);
+  ASSERT_EQ(UndoModelEdit(), HistoryStep::Done);
+  EXPECT_EQ(data(), two);
+  EXPECT_EQ(UndoableEdits(), 1u);
+}
+
 // Values stay with the choice they belong to, even where a damaged model
 // gives two choices one code.
 TEST_F(ModelHistoryTest, ValuesComeBackWithTheirChoice) {
@@ -177,8 +207,8 @@ TEST_F(ModelHistoryTest, TheHistoryKeepsItsLimitOfEdits) {
   EXPECT_EQ(OpenModel().title.view(), "Title 4");
 }
 
-// Every sample model, an edit and its undo and redo with each memory check
-// refused in turn: the edit always stands; where the history had no memory to
+// Every sample model, an edit, a sort and the edit's undo and redo with each
+// memory check refused in turn: the edit always stands; where the history had no memory to
 // keep it, undo says so and changes nothing; an undo or redo without memory
 // leaves the model as it was; otherwise the states come back whole. Every
 // byte goes back to the budget.
@@ -196,6 +226,12 @@ bool EditUndoRedoRefusing(const std::filesystem::path& file, std::size_t n) {
     RecordModelEdit();
     OpenModel().factors->importance += 7;
     ReleaseCells(*OpenChoices().choices);
+    RecordModelEdit();
+    // A sort after it: no step, but the step before it starts from other bytes.
+    Factor* first = OpenModel().factors;
+    OpenModel().factors = first->next;
+    first->next = OpenModel().factors->next;
+    OpenModel().factors->next = first;
     RecordModelEdit();
     const std::vector<std::uint8_t> edited = State();
     EXPECT_NE(edited, loaded) << "the edit did not stand";
