@@ -147,7 +147,9 @@ bool EnterNumberRange(int x, int y, DataCell& cell, bool hadValue) {
   };
   RealToText(cell.low, 3, kNumberWidth, text);
   const bool entered = field("Low  : ", cell.low);
-  if (entered) {
+  if (entered && Input().historyKey != 0) {
+    cell.high = same ? cell.low : cell.high;  // an undo or redo goes on at once
+  } else if (entered) {
     // A single value offers itself again as the high end, so Enter keeps it single.
     if (!same) RealToText(cell.high, 3, kNumberWidth, text);
     if (!field("High : ", cell.high) && same) cell.high = cell.low;
@@ -232,7 +234,10 @@ bool ChooseRating(int x, int y, DataCell& cell, const Factor& factor, bool hadVa
         RecolorCells(x + 1, y + 1 + low, kNumberWidth, kBlack, kLightGray);  // stays in view
       }
       const float highStart = hadValue ? std::max(placed.high, lowValue) : lowValue;
-      const int high = PickRating(x + 11, y, "High", labels, RatingNumber(highStart), false);
+      // An undo or redo that closed the Low window goes on at once.
+      const int high = Input().historyKey != 0
+                           ? -1
+                           : PickRating(x + 11, y, "High", labels, RatingNumber(highStart), false);
       chosen = low >= 0 || high >= 0;
       if (chosen) {
         const float highValue = high >= 0 ? static_cast<float>(high) : highStart;
@@ -301,7 +306,9 @@ void BuildPage(const DataView& view, DataRows& rows, ListBox& box) {
 void EditSelected(ListBox& box, DataRow& row, bool thenDown) {
   const bool edited = EditDataValue(kDataValueColumn, box.y1 + box.cursor, row);
   Input().mouseClick = false;  // a click in the picker is spent
-  if (edited && thenDown) PushKey(key::kDown, true);
+  // An undo or redo that ended the value's field or picker goes to the screen.
+  if (Input().historyKey != 0) PushKey(Input().historyKey, true);
+  else if (edited && thenDown) PushKey(key::kDown, true);
 }
 
 }  // namespace

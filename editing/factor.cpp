@@ -577,9 +577,14 @@ class FactorList {
       case Action::End: result = code; return false;
       case Action::Help: ShowHelpBox(help_topic::kFactorList); break;
       case Action::Details:
-        if (current_ != nullptr && FactorDetailsDialog(current_) == screen_result::kMenuBarClick) {
-          result = screen_result::kMenuBarClick;
-          return false;
+        if (current_ != nullptr) {
+          const std::uint8_t closing = FactorDetailsDialog(current_);
+          // A click on the menu bar ends the list too, and so do the keys the
+          // dialog hands on (undo, redo).
+          if (closing == screen_result::kMenuBarClick || !MapMenuHotKey(closing)) {
+            result = closing;
+            return false;
+          }
         }
         break;
       case Action::Delete:

@@ -240,6 +240,7 @@ class DetailsDialog {
     Assign(kFactorMoveKeys, Entry().exitScanCodes);
     std::uint8_t code = key::kEsc;
     for (bool open = true; open;) {
+      EditCheckpoint();
       StartEmptyRangeAtNewLimits(*factor_);
       OpenedAs& opened = OpenedAsOf(*factor_);
       ShowFactor(*factor_);
@@ -396,7 +397,9 @@ class DetailsDialog {
           return true;
         case key::kF1: ShowHelpBox(help_topic::kFactorDetails); return true;
         case key::kF10:
-        case key::kF3: return false;
+        case key::kF3:
+        case key::kUndo:  // handed on: the factor list ends with it
+        case key::kRedo: return false;
         default: break;
       }
     } else if (code == key::kEsc || (clicked && code == screen_result::kMenuBarClick)) {

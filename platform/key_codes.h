@@ -17,6 +17,12 @@ constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 6
                        kF8 = 66, kF9 = 67, kF10 = 68;
 constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
                        kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+// Undo and redo, where the program keeps an edit history: Ctrl+U and Ctrl+R
+// (kCtrlU, kCtrlR as typed) come as extended keys of their own, so that every
+// screen hands them on as it hands on a menu hot key. No PC key has these
+// scan codes.
+constexpr std::uint8_t kCtrlR = 18, kCtrlU = 21;
+constexpr std::uint8_t kUndo = 0xF1, kRedo = 0xF2;  // extended
 }  // namespace key
 
 // Scan codes of the letter keys, indexed by letter A..Z: the PC keyboard's

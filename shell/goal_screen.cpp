@@ -260,6 +260,7 @@ class GoalLineEditor {
   // on; 0 when there is nothing to do.
   std::uint8_t InsertLines() {
     for (;;) {
+      EditCheckpoint();  // each line added is an edit of its own
       GoalLine* added = NewRecord<GoalLine>();
       if (added == nullptr) return 0;
       box_.top = std::max(box_.count - (box_.pageRows - 1), 0);
@@ -330,6 +331,7 @@ std::uint8_t RunGoalScreen() {
   bool titleNext = true;
   std::uint8_t result = 0;
   while (result == 0) {
+    EditCheckpoint();  // the model as made new or opened, or the last field's edit
     std::uint8_t code;
     if (titleNext) {
       code = RunTitleField();

@@ -31,6 +31,11 @@ MenuHotKeys hotKeys;
 MenuHotKeys& HotKeys() { return hotKeys; }
 
 bool MapMenuHotKey(std::uint8_t key) {
+  if (Input().extended && (key == key::kUndo || key == key::kRedo)) {
+    hotKeys.lastKeyWasMenuHotKey = false;
+    hotKeys.historyKey = key;
+    return false;
+  }
   const AltMenuKey* menuKey = Input().extended ? FindAltMenuKey(key) : nullptr;
   if (menuKey == nullptr) {
     hotKeys.lastKeyWasMenuHotKey = false;

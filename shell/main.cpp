@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
     menuMissing = !pn::StartShell(shell, screens);
     if (!menuMissing) {
       // With saving on, Ctrl+C, a closed terminal and SIGTERM look after
-      // unsaved work first.
+      // unsaved work first, and edits can be undone.
       if (pn::SavingSwitch()) {
         pn::SetEndRequestHandler(
             [&screens](pn::EndRequest request) { return pn::AnswerEndRequest(request, screens); });
+        pn::KeepEditHistory();
       }
       pn::RunMainLoop(shell, screens);
       pn::SetEndRequestHandler(nullptr);

@@ -59,8 +59,8 @@ namespace menu_entries {
 constexpr std::string_view kMenuBar = "31,30,2,3,4,5,50,6";
 constexpr std::string_view kSavingMenuBar = "31,30,2,3,4,5,141,6";
 constexpr std::string_view kFilePullDown = "8,9,10,12,36,72,48,49,7";
-// With saving switched on, Save and Save As say what they do.
-constexpr std::string_view kSavingFilePullDown = "8,9,73,12,74,140,123,124,7";
+// With saving switched on, Save and Save As say what they do, and Undo is there.
+constexpr std::string_view kSavingFilePullDown = "8,9,73,12,74,125,140,123,124,7";
 constexpr std::string_view kFactorsPullDown = "32,33,54";
 // With saving switched on, the full edition's commands say what they do.
 constexpr std::string_view kSavingFactorsPullDown = "32,120,54";

@@ -1,5 +1,9 @@
 #include "shell/shell.h"
 
+#include <string>
+#include <utility>
+
+#include "model/model_history.h"
 #include "model/pncase.h"
 #include "platform/console.h"
 #include "shell/config.h"
@@ -137,6 +141,8 @@ void FileMenu(ShellState& shell, const ShellScreens& screens) {
     if (screens.saveModel()) Saved(screens);
   } else if (saving && item == 'A' && screens.saveModelAs) {
     if (screens.saveModelAs()) Saved(screens);
+  } else if (saving && item == 'U') {
+    HotKeys().historyKey = key::kUndo;  // the next pass takes the step
   } else if (item == 'B' && Offered(screens.backupModel)) {
     screens.backupModel();
   } else if (item == 'R' && Offered(screens.restoreModel)) {
@@ -333,6 +339,67 @@ void Dispatch(ShellState& shell, const ShellScreens& screens) {
   }
 }
 
+// After an undo or redo, the screen it was asked from shows the model it
+// gives; from the File pull-down, the bar or the first pass, the goal screen.
+ScreenState ScreenAfterHistoryStep(ScreenState state) {
+  switch (state) {
+    case ScreenState::Goal:
+    case ScreenState::Choices:
+    case ScreenState::Factors:
+    case ScreenState::DataByFactors:
+    case ScreenState::DataByChoices:
+    case ScreenState::Evaluate:
+    case ScreenState::ScoresByFactor:
+    case ScreenState::ScoresByChoice:
+    case ScreenState::Advisor: return state;
+    default: return ScreenState::Goal;
+  }
+}
+
+// What a step did, on the prompt line once the screen waits for a key, with
+// the keys that go on from there; the tone where nothing changed.
+void SayHistoryStep(bool undo, HistoryStep step) {
+  std::string text;
+  switch (step) {
+    case HistoryStep::Done:
+      text = undo ? "Undone; Ctrl+U undoes the edit before it, Ctrl+R makes it again"
+                  : "Made again; Ctrl+R makes the next edit again, Ctrl+U undoes it";
+      break;
+    case HistoryStep::Nothing:
+      text = undo ? "Nothing more to undo" : "Nothing to make again: Ctrl+R follows Ctrl+U";
+      break;
+    case HistoryStep::Lost:
+      text = "Nothing more to undo: memory ran out, and the edits before were not kept";
+      break;
+    case HistoryStep::NoMemory:
+      text = undo ? "Not enough memory to undo now; the model is as it was"
+                  : "Not enough memory to make the edit again now; the model is as it was";
+      break;
+  }
+  const bool changed = step == HistoryStep::Done;
+  AtNextWait([text, changed] {
+    if (!changed) ActiveConsole().Tone();
+    ShowPromptNote(text);
+  });
+}
+
+// Ctrl+U or Ctrl+R that ended the last screen (or came on the menu bar, or
+// from File > Undo): the step, then that screen again. FALSE when none came.
+bool TakeHistoryStep(ShellState& shell, const ShellScreens& screens, bool fromMenuBar) {
+  const std::uint8_t historyKey = std::exchange(HotKeys().historyKey, 0);
+  // A mark of a screen that stayed open after all is no step.
+  if (historyKey == 0 ||
+      (!fromMenuBar && shell.screenResult != historyKey && shell.state != ScreenState::FileMenu))
+    return false;
+  const bool undo = historyKey == key::kUndo;
+  SayHistoryStep(undo, undo ? UndoModelEdit() : RedoModelEdit());
+  shell.state = ScreenAfterHistoryStep(shell.state);
+  shell.screenResult = screen_result::kNone;
+  ShowPrompt(prompt::kEveryPass);
+  Dispatch(shell, screens);
+  return true;
+}
+
 void ShowMissingMenuFile() {
   GotoXY(1, 1);
   WriteAt(1, 1, "ERROR - Menu File (PNL.MEN) Not Found");
@@ -430,12 +497,15 @@ bool StartShell(ShellState& shell, const ShellScreens& screens) {
 
 void RunPass(ShellState& shell, const ShellScreens& screens) {
   shell.openDetails = false;
+  EditCheckpoint();  // the last screen's edits are done
   DrawMenuBar(shell.barEntries);
+  if (TakeHistoryStep(shell, screens, false)) return;
   if (shell.screenResult == screen_result::kNotAvailable && shell.state != ScreenState::Factors)
     shell.screenResult = ' ';
 
   bool fromMenuBar = false;
   ChooseCommand(shell, screens, fromMenuBar);
+  if (fromMenuBar && TakeHistoryStep(shell, screens, true)) return;
   shell.screenResult = screen_result::kNone;
 
   MenuHotKeys& hotKeys = HotKeys();
@@ -448,6 +518,11 @@ void RunPass(ShellState& shell, const ShellScreens& screens) {
   ActOnCommand(shell, screens);
   ShowPrompt(prompt::kEveryPass);
   if (shell.command != key::kEsc && !shell.quitRequested) Dispatch(shell, screens);
+}
+
+void KeepEditHistory() {
+  UseHistoryKeys(true);
+  SetEditCheckpoint(RecordModelEdit);
 }
 
 void RunMainLoop(ShellState& shell, const ShellScreens& screens) {

@@ -107,6 +107,12 @@ void RunMainLoop(ShellState& shell, const ShellScreens& screens);
 // save first: "S" quits once the model is saved.
 void AskToQuit(ShellState& shell, const ShellScreens& screens);
 
+// With saving on: Ctrl+U undoes an edit of the model and Ctrl+R makes it again,
+// on every screen that hands on menu hot keys; each then runs again on the
+// model the step gives (File > Undo does the same). The edits are recorded
+// wherever an edit may have ended (ui/input.h's edit checkpoint).
+void KeepEditHistory();
+
 // Ctrl+C, a closed terminal or SIGTERM, with saving on (the program installs
 // this as the end-request handler of ui/input.h). TRUE: end the program. With
 // work at stake Ctrl+C asks the quit question, and the others, with no one to

@@ -38,6 +38,10 @@ struct PasteState {
 PasteState paste;
 int pasteTargets = 0;
 
+bool historyKeys = false;
+std::function<void()> editCheckpoint;
+std::function<void()> atNextWait;
+
 EndRequestHandler endRequestHandler;
 EndRequest requestBeingHandled = EndRequest::None;
 
@@ -71,6 +75,11 @@ std::optional<std::uint8_t> TakeEvent(const InputEvent& event, bool& pressedSeen
       pressedSeen = false;
       state.extended = event.extended;
       if (event.code == 30 && !event.extended) return key::kEnter;  // Ctrl+^
+      if (historyKeys && !event.extended && !state.pasted &&
+          (event.code == key::kCtrlU || event.code == key::kCtrlR)) {
+        state.extended = true;
+        return event.code == key::kCtrlU ? key::kUndo : key::kRedo;
+      }
       return event.code;
     case InputEvent::Kind::EndRequest:
       TakeUpEndRequest(static_cast<EndRequest>(event.code));
@@ -96,6 +105,7 @@ std::optional<std::uint8_t> TakeEvent(const InputEvent& event, bool& pressedSeen
 std::uint8_t AwaitEvent(Console& console) {
   if (state.mousePresent) state.mouseClick = false;
   bool pressedSeen = false;
+  if (atNextWait) std::exchange(atNextWait, nullptr)();
   for (;;) {
     if (std::optional<std::uint8_t> code = TakeEvent(console.WaitEvent(), pressedSeen))
       return *code;
@@ -117,6 +127,16 @@ void InputInit() {
 
 void DetectMouse() { state.mousePresent = ActiveConsole().HasMouse(); }
 
+namespace {
+
+// A key as read, with the mark of an undo or redo key.
+std::uint8_t Noted(std::uint8_t code) {
+  state.historyKey = state.extended && (code == key::kUndo || code == key::kRedo) ? code : 0;
+  return code;
+}
+
+}  // namespace
+
 std::uint8_t ReadKey() {
   state.pasted = false;
   if (!queue.Empty()) {
@@ -124,11 +144,11 @@ std::uint8_t ReadKey() {
     queue.read = (queue.read + 1) % kQueueSize;
     queue.full = false;
     state.extended = pushed.extended;
-    return pushed.code;
+    return Noted(pushed.code);
   }
   state.extended = false;
   polledPress = false;
-  return AwaitEvent(ActiveConsole());
+  return Noted(AwaitEvent(ActiveConsole()));
 }
 
 bool PollKey(std::uint8_t& code) {
@@ -142,7 +162,7 @@ bool PollKey(std::uint8_t& code) {
     state.extended = false;
     if (state.mousePresent) state.mouseClick = false;
     if (std::optional<std::uint8_t> taken = TakeEvent(console.WaitEvent(), polledPress)) {
-      code = *taken;
+      code = Noted(*taken);
       return true;
     }
   }
@@ -158,6 +178,16 @@ void PushKey(std::uint8_t code, bool extended) {
 
 PasteTarget::PasteTarget() { ++pasteTargets; }
 PasteTarget::~PasteTarget() { --pasteTargets; }
+
+void UseHistoryKeys(bool on) { historyKeys = on; }
+
+void SetEditCheckpoint(std::function<void()> checkpoint) { editCheckpoint = std::move(checkpoint); }
+
+void EditCheckpoint() {
+  if (editCheckpoint) editCheckpoint();
+}
+
+void AtNextWait(std::function<void()> action) { atNextWait = std::move(action); }
 
 void SetEndRequestHandler(EndRequestHandler handler) {
   endRequestHandler = std::move(handler);

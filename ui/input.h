@@ -17,6 +17,8 @@ struct InputState {
   int mouseRow = 1;
   bool mousePresent = false;
   bool pasted = false;  // the last key is a character of a paste
+  // The last key was undo or redo (key::kUndo, key::kRedo), else 0.
+  std::uint8_t historyKey = 0;
 };
 InputState& Input();
 
@@ -42,6 +44,21 @@ class PasteTarget {
 };
 // Drops what is left of the paste being read (the field is full).
 void EndPaste();
+
+// Where the program keeps an edit history: Ctrl+U and Ctrl+R (typed, not
+// pasted) come as the extended keys key::kUndo and key::kRedo. Off at start.
+void UseHistoryKeys(bool on);
+
+// Where an edit may have ended: the list box calls it before it hands a row to
+// its key or edit procedure, and so do screens between their fields. It runs
+// the check the program set (recording the edit), if any.
+void SetEditCheckpoint(std::function<void()> checkpoint);
+void EditCheckpoint();
+
+// Runs once when the program next waits for a key, after whatever the screen
+// drew before that wait (a note on the prompt line that its prompt would
+// otherwise cover).
+void AtNextWait(std::function<void()> action);
 
 // Ctrl+C, a closed terminal and SIGTERM. While a handler is set they come to
 // it where the program waits for a key, instead of ending the program at once

@@ -129,6 +129,7 @@ std::uint8_t AppendRows(ListBox& box) {
     box.cursor = 0;
     DrawPage(box);
     box.newRowIndex = box.count - box.top;
+    EditCheckpoint();
     std::uint8_t code =
         box.edit(box, box.x1, box.y1 + box.newRowIndex, box.x2, box.y2, true, box.draw);
     RecountRows(box);
@@ -211,6 +212,7 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
       input.extended = true;
       input.mouseClick = false;
     } else {
+      EditCheckpoint();
       code = box.key(box, box.x1, box.y1 + box.cursor);
     }
     bool clicked = input.mouseClick;
@@ -236,6 +238,7 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
     } else if (code == key::kEnter && box.editable) {
       MoveCurrent(box.values, 0);
       MoveCurrent(box.values, box.top + box.cursor);
+      EditCheckpoint();
       box.edit(box, box.x1, box.y1 + box.cursor, box.x2, box.y2, false, box.draw);
       RecountRows(box);
     } else {

@@ -58,6 +58,8 @@ void RecountRows(ListBox& box);
 bool AddPair(ListBox& box, const void* display, std::uint16_t displayLength, const void* value,
              std::uint16_t valueLength);
 void FreeListBox(ListBox& box);
+// Each time a row goes to the key or the edit procedure, the edit checkpoint
+// of ui/input.h runs first: an edit of the row before has ended.
 std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size);
 // A run whose value the caller has no use for (it reads the cursor, or the
 // rows are all it shows).

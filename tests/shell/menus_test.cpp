@@ -292,7 +292,7 @@ TEST_F(MenusTest, ShippedMenuFileHasEveryEntryAndHotKey) {
   };
   const Menu_ menus[] = {{"31,30,2,3,4,5,50,6", "FGCADEPX"},
                          {"8,9,10,12,36,72,48,49,7", "NOSDAEBRX"},
-                         {menu_entries::kSavingFilePullDown, "NOSDAEBRX"},
+                         {menu_entries::kSavingFilePullDown, "NOSDAUEBRX"},
                          {menu_entries::kSavingMenuBar, "FGCADEPX"},
                          {menu_entries::kSavingPrintPullDown, "QETDACF"},
                          {menu_entries::kExportPullDown, "TCJW"},

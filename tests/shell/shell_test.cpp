@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model_history.h"
 #include "model/pncase.h"
 #include "platform/memory.h"
 #include "platform/memory_console.h"
@@ -103,6 +104,9 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     FreeMenus();
     FreeSwitches();
+    UseHistoryKeys(false);
+    SetEditCheckpoint(nullptr);
+    FreeModelHistory();
     ResetOpenModel("NEW");
   }
 
@@ -411,7 +415,7 @@ TEST_F(ShellTest, WithSavingOnBackupAndRestoreRunFromTheFilePullDown) {
   AddSwitch("/S");
   Start();
   std::vector<std::string> items;
-  auto item = [&items](const MemoryConsole& c) { items.push_back(c.RowText(10) + c.RowText(11)); };
+  auto item = [&items](const MemoryConsole& c) { items.push_back(c.RowText(11) + c.RowText(12)); };
   console->Text("f").Then(item).Text("b").Text("f").Text("r");
   Run();
   EXPECT_EQ(fakes.Runs(), (Calls{"backup", "restore"}));
@@ -577,6 +581,89 @@ TEST_F(ShellTest, WithSavingOnExportAndEveryPrintItemRun) {
   EXPECT_EQ(fakes.Runs(), (Calls{"export", "print Q", "print E", "print T", "print D", "print A",
                                  "print C", "print F", "not available"}));
   EXPECT_EQ(printPrompt.find("(full edition)"), std::string::npos) << printPrompt;
+}
+
+// A screen as the editing screens are for undo and redo: "e" makes an edit
+// (the title, in turn "one", "two", ...), any key it does not handle goes to
+// the menu hot-key mapper, Esc ends it. Each run notes the title it starts on.
+struct TitleEditingScreen {
+  std::vector<std::string> titlesAtStart;
+  int edits = 0;
+  std::uint8_t Run() {
+    titlesAtStart.emplace_back(TrimTrailingBlanks(OpenModel().title.view()));
+    for (;;) {
+      EditCheckpoint();
+      const std::uint8_t code = ReadKey();
+      if (code == 'e' && !Input().extended) {
+        SetField(OpenModel().title, std::vector<std::string>{"one", "two", "three"}[edits++ % 3]);
+      } else if (code == key::kEsc || !MapMenuHotKey(code)) {
+        return code;
+      }
+    }
+  }
+};
+
+// With the edit history kept, Ctrl+U or Ctrl+R that ends a screen takes the
+// step and runs that screen again on the model it gives; on the menu bar they
+// do the same for the screen the user was in.
+TEST_F(ShellTest, UndoAndRedoRunTheScreenAgainOnTheModelTheyGive) {
+  AddSwitch("/S");
+  KeepEditHistory();
+  screens = fakes.Make(*console);
+  TitleEditingScreen screen;
+  screens.runChoices = [&screen](Text<3>&, bool&) { return screen.Run(); };
+  Start(false);
+  std::string prompt;
+  console->Text("c").Text("ee").Key(key::kCtrlU);
+  console->Then([&prompt](const MemoryConsole& c) { prompt = c.TextAt(2, 2, 70); });
+  console->Key(key::kCtrlU).Key(key::kCtrlR).Key(key::kEsc);  // to the bar
+  console->Key(key::kCtrlR).Key(key::kEsc);                   // on the bar
+  Run();
+  EXPECT_EQ(screen.titlesAtStart, (std::vector<std::string>{"", "one", "", "one", "two"}));
+  EXPECT_EQ(TrimTrailingBlanks(prompt),
+            "Undone; Ctrl+U undoes the edit before it, Ctrl+R makes it again");
+  EXPECT_EQ(shell.state, ScreenState::Choices);
+  EXPECT_EQ(console->Tones(), 0);
+}
+
+// Nothing to undo says so, with the tone; File > Undo takes a step too and
+// shows the goal screen; a screen that handed an undo key on but stayed open
+// (and then ended otherwise) leaves no step behind.
+TEST_F(ShellTest, UndoFromTheFileMenuAndUndoWithNothingToUndo) {
+  AddSwitch("/S");
+  KeepEditHistory();
+  screens = fakes.Make(*console);
+  TitleEditingScreen screen;
+  screens.runChoices = [&screen](Text<3>&, bool&) { return screen.Run(); };
+  screens.runGoal = [this] {
+    fakes.calls.push_back("goal: " + std::string(TrimTrailingBlanks(OpenModel().title.view())));
+    return screen_result::kEscape;
+  };
+  Start(false);
+  std::string prompt;
+  console->Key(key::kCtrlU).Then([&prompt](const MemoryConsole& c) {
+    prompt = c.TextAt(2, 2, 30);
+  });
+  console->Key(key::kEsc).Text("c").Text("e").Key(key::kEsc).Text("fu");
+  Run();
+  EXPECT_EQ(TrimTrailingBlanks(prompt), "Nothing more to undo");
+  EXPECT_EQ(console->Tones(), 1);
+  // The goal screen after the undo on the bar and again after Esc there, then
+  // after File > Undo, which took back the "one" typed on the choice list.
+  EXPECT_EQ(fakes.Runs(), (Calls{"goal: ", "goal: ", "goal: "}));
+  EXPECT_EQ(screen.titlesAtStart, (std::vector<std::string>{""}));
+
+  fakes.calls.clear();
+  screens.runChoices = [this](Text<3>&, bool&) {
+    SetField(OpenModel().title, "kept");
+    PushKey(key::kUndo, true);
+    MapMenuHotKey(ReadKey());  // handed on, but the screen stays and ends on Esc
+    return screen_result::kEscape;
+  };
+  console->Text("c").Key(key::kEsc);
+  Run();
+  EXPECT_EQ(OpenModel().title.view(), "kept");
+  EXPECT_EQ(HotKeys().historyKey, 0);
 }
 
 TEST_F(ShellTest, WithoutSavingSaveAndSaveAsShowTheNotice) {
