@@ -603,16 +603,25 @@ struct TitleEditingScreen {
   }
 };
 
+// The start-up with saving on and the edit history kept, with that screen as
+// the choice list.
+class ShellHistoryTest : public ShellTest {
+ protected:
+  void StartEditing() {
+    AddSwitch("/S");
+    KeepEditHistory();
+    screens = fakes.Make(*console);
+    screens.runChoices = [this](Text<3>&, bool&) { return screen.Run(); };
+    Start(false);
+  }
+  TitleEditingScreen screen;
+};
+
 // With the edit history kept, Ctrl+U or Ctrl+R that ends a screen takes the
 // step and runs that screen again on the model it gives; on the menu bar they
 // do the same for the screen the user was in.
-TEST_F(ShellTest, UndoAndRedoRunTheScreenAgainOnTheModelTheyGive) {
-  AddSwitch("/S");
-  KeepEditHistory();
-  screens = fakes.Make(*console);
-  TitleEditingScreen screen;
-  screens.runChoices = [&screen](Text<3>&, bool&) { return screen.Run(); };
-  Start(false);
+TEST_F(ShellHistoryTest, UndoAndRedoRunTheScreenAgainOnTheModelTheyGive) {
+  StartEditing();
   std::string prompt;
   console->Text("c").Text("ee").Key(key::kCtrlU);
   console->Then([&prompt](const MemoryConsole& c) { prompt = c.TextAt(2, 2, 70); });
@@ -629,17 +638,12 @@ TEST_F(ShellTest, UndoAndRedoRunTheScreenAgainOnTheModelTheyGive) {
 // Nothing to undo says so, with the tone; File > Undo takes a step too and
 // shows the goal screen; a screen that handed an undo key on but stayed open
 // (and then ended otherwise) leaves no step behind.
-TEST_F(ShellTest, UndoFromTheFileMenuAndUndoWithNothingToUndo) {
-  AddSwitch("/S");
-  KeepEditHistory();
-  screens = fakes.Make(*console);
-  TitleEditingScreen screen;
-  screens.runChoices = [&screen](Text<3>&, bool&) { return screen.Run(); };
+TEST_F(ShellHistoryTest, UndoFromTheFileMenuAndUndoWithNothingToUndo) {
+  StartEditing();
   screens.runGoal = [this] {
     fakes.calls.push_back("goal: " + std::string(TrimTrailingBlanks(OpenModel().title.view())));
     return screen_result::kEscape;
   };
-  Start(false);
   std::string prompt;
   console->Key(key::kCtrlU).Then([&prompt](const MemoryConsole& c) {
     prompt = c.TextAt(2, 2, 30);

@@ -55,6 +55,15 @@ pnmain_quit() {
   send_key y
 }
 
+# pnmain_save FILE: File > Save from the menu bar (with /S), and its report
+# on the prompt line ("Saved FILE").
+pnmain_save() {
+  send_key f
+  wait_for "Start a new, empty decision model"
+  send_key s
+  wait_for "Saved $1"
+}
+
 # screen_cells ROW COLUMN COUNT: COUNT characters of a row from a 1-based column.
 screen_cells() {
   local LC_ALL=C.UTF-8 line

@@ -50,10 +50,7 @@ wait_for "Choosing a family car (half done)"
 [ -f "$PN_RUN_COPY/DATA/CAR.PNR" ] && fail "the recovery file is still there once opened"
 send_key Escape
 wait_for "Start, open or delete a decision model"
-send_key f
-wait_for "Start a new, empty decision model"
-send_key s
-wait_for "Saved CAR.PNM"
+pnmain_save CAR.PNM
 "$pnmodel" dump "$binary_dir/run/DATA/CAR.PNM" 2>/dev/null |
   sed 's/Choosing a family car/Choosing a family car (half done)/' >"$PN_RUN_COPY/expected.txt"
 "$pnmodel" dump "$PN_RUN_COPY/DATA/CAR.PNM" >"$PN_RUN_COPY/saved.txt" 2>/dev/null
