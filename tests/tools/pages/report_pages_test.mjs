@@ -251,13 +251,6 @@ function measurePage() {
     const b = box(element), t = box(track);
     return { from: (b.x - t.x) / t.w * 100, to: (b.x + b.w - t.x) / t.w * 100 };
   };
-  const luminance = (colour) => {
-    const [r, g, b] = colour.match(/[\d.]+/g).map(Number).map((v) => {
-      v /= 255;
-      return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
   const fill = (element) => getComputedStyle(element).fill;
   const text = (element) => (element ? element.textContent : null);
 
@@ -273,8 +266,6 @@ function measurePage() {
       high: along(high, track),
       lowFill,
       highFill,
-      lowLuminance: lowFill.startsWith('rgb') ? luminance(lowFill) : null,
-      highLuminance: highFill.startsWith('rgb') ? luminance(highFill) : null,
     };
   });
   const stacked = [...document.querySelectorAll('table.stacked tbody tr')].map((row) => {
@@ -309,6 +300,8 @@ function measurePage() {
         return {
           name: text(row.querySelector('td.name')),
           parts: ['first', 'second', 'third', 'lower', 'out'].map(part),
+          fills: ['first', 'second', 'third', 'lower', 'out'].map(
+              (kind) => fill(row.querySelector('rect.' + kind))),
         };
       });
   return {
@@ -372,6 +365,15 @@ class Checks {
   }
 }
 
+// Relative luminance of a computed rgb() colour.
+function luminanceOf(colour) {
+  const [r, g, b] = colour.match(/[\d.]+/g).map(Number).map((v) => {
+    v /= 255;
+    return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
 const trimCode = (code) => code.trim();
 const oneDecimal = (value) => (Math.round(value * 10) / 10).toFixed(1);
 // A score on the scale of a bar, as the evaluation screen clips it.
@@ -417,8 +419,8 @@ function checkPage(record, drawn, check) {
                  bar.lowFill !== bar.highFill, `${what}: hatched fills ${bar.lowFill}`);
     } else {
       // Solid and light differ in lightness, not in hue alone.
-      check.that(bar.highLuminance - bar.lowLuminance >= 0.3,
-                 `${what}: luminance ${bar.lowLuminance} and ${bar.highLuminance}`);
+      check.that(luminanceOf(bar.highFill) - luminanceOf(bar.lowFill) >= 0.3,
+                 `${what}: fills ${bar.lowFill} and ${bar.highFill}`);
     }
   });
 
@@ -523,6 +525,13 @@ function checkAcceptability(robustness, drawn, check) {
   check.equal(drawn.seed, String(robustness.seed), 'the seed named');
   check.equal(drawn.spread, String(robustness.spread), 'the spread named');
   check.equal(drawn.rows.length, robustness.choices.length, 'rank acceptability bars');
+  // First to third grow lighter, so that grey keeps their order; lower and
+  // eliminated are patterns.
+  const fills = drawn.rows[0]?.fills ?? [];
+  const lightness = fills.slice(0, 3).map((f) => (f.startsWith('rgb') ? luminanceOf(f) : NaN));
+  check.that(lightness[1] - lightness[0] >= 0.1 && lightness[2] - lightness[1] >= 0.1,
+             `rank fills grow lighter: ${lightness}`);
+  check.that(fills.slice(3).every((f) => f.startsWith('url(')), `lower and eliminated hatched: ${fills}`);
   robustness.choices.forEach((choice, i) => {
     const bar = drawn.rows[i];
     if (!bar) return;
