@@ -187,9 +187,7 @@ int PickRating(int x, int y, std::string_view title, RowList& labels, int start,
     const InputState& input = Input();
     picking = false;
     if (input.mouseClick) {
-      const bool onLabel = input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 &&
-                           input.mouseRow >= box.y1 && input.mouseRow <= box.y2;
-      if (onLabel) chosen = input.mouseRow - box.y1;
+      chosen = ClickedRow(box);
     } else if (input.extended || code == key::kEsc) {
       // nothing chosen
     } else if (code == key::kEnter) {

@@ -92,14 +92,6 @@ void DrawPickerFrame(std::string_view title) {
   WriteAt(6 + static_cast<int>(title.size()), 4, "]");
 }
 
-// The rows of the picker: (5, 5) to (64, 20).
-// A click on a row that holds a model (the list box has put the cursor there).
-bool ClickOnModelRow(const ListBox& box) {
-  const InputState& input = Input();
-  return input.mouseColumn >= box.x1 && input.mouseColumn <= box.x2 && input.mouseRow >= box.y1 &&
-         input.mouseRow <= box.y2 && box.top + (input.mouseRow - box.y1) < box.count;
-}
-
 // --- Saving ------------------------------------------------------------------
 
 // The file the open model came from or was last saved to, as a full DOS name
@@ -317,7 +309,8 @@ bool PickModelHere(std::string_view title, std::span<char> fileName) {
   for (;;) {
     code = RunListBox(box, chosen, sizeof chosen);
     if (Input().mouseClick) {
-      if (ClickOnModelRow(box)) {
+      // A click on a row that holds a model (the list box has put the cursor there).
+      if (ClickedRow(box) >= 0) {
         code = key::kEnter;
         break;
       }

@@ -59,13 +59,17 @@ void HighlightCursor(ListBox& box) {
   }
 }
 
+bool ClickInside(const ListBox& box) {
+  const InputState& input = Input();
+  return input.mouseRow >= box.y1 && input.mouseRow <= box.y2 && input.mouseColumn >= box.x1 &&
+         input.mouseColumn <= box.x2;
+}
+
 // A click inside the rectangle puts the cursor on the row clicked (on the
 // last row for a click below it); false for a click elsewhere.
 bool CursorToClickedRow(ListBox& box) {
-  const InputState& input = Input();
-  const int mx = input.mouseColumn, my = input.mouseRow;
-  if (my < box.y1 || my > box.y2 || mx < box.x1 || mx > box.x2) return false;
-  box.cursor = my - box.y1;
+  if (!ClickInside(box)) return false;
+  box.cursor = Input().mouseRow - box.y1;
   if (box.cursor + box.top >= box.count) box.cursor = box.count - box.top - 1;
   return true;
 }
@@ -251,6 +255,12 @@ std::uint8_t RunListBox(ListBox& box, void* value, std::uint16_t size) {
   MoveCurrent(box.values, box.top + box.cursor);
   if (!GetRow(box.values, value, size) && size > 0) static_cast<std::uint8_t*>(value)[0] = 0;
   return code;
+}
+
+int ClickedRow(const ListBox& box) {
+  if (!ClickInside(box)) return -1;
+  const int row = std::max(box.top, 0) + Input().mouseRow - box.y1;
+  return row < box.count ? row : -1;
 }
 
 std::uint8_t RunListBox(ListBox& box) {

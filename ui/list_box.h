@@ -73,6 +73,10 @@ std::uint8_t RunListBoxFor(ListBox& box, T& value) {
   return RunListBox(box, &value, sizeof value);
 }
 
+// The index of the row the last click hit inside the box; -1 for a click
+// beside the box or below its last row.
+int ClickedRow(const ListBox& box);
+
 // For an edit procedure whose new row was kept but ended on a key other than
 // Enter: the cursor goes onto the new row, so that the key acts on it, and a
 // key the box acts on itself (a character, a movement key, Ins, F4) is read

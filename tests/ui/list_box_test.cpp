@@ -174,6 +174,27 @@ TEST_F(ListBoxTest, TypedValuesComeBackWholeAndEmptyWithoutARow) {
   EXPECT_EQ(chosen.code, 0);
 }
 
+TEST_F(ListBoxTest, ClickedRowNamesTheRowUnderTheClickAndNoneBesideOrBelow) {
+  Build(7);
+  box.top = 3;  // rows 3 to 6 on lines 5 to 8, line 9 below the last
+  struct Case {
+    int column, row, index;
+  };
+  for (const Case& c : {Case{kX1, kY1, 3}, Case{kX2, kY1 + 3, 6}, Case{kX1, kY1 + 4, -1},
+                        Case{kX1 - 1, kY1, -1}, Case{kBar, kY1 + 1, -1}, Case{kX1, kY1 - 1, -1}}) {
+    Input().mouseColumn = c.column;
+    Input().mouseRow = c.row;
+    EXPECT_EQ(ClickedRow(box), c.index) << c.column << "," << c.row;
+  }
+  FreeList(box.rows);
+  box.values = box.rows;
+  InitListBox(box, kX1, kY1, kX2, kY2);
+  box.top = -1;  // as a run leaves an empty list
+  Input().mouseColumn = kX1;
+  Input().mouseRow = kY1;
+  EXPECT_EQ(ClickedRow(box), -1);
+}
+
 TEST_F(ListBoxTest, DrawsRowsCutAndClearedInTheNormalColours) {
   ASSERT_TRUE(AddTextRow(box.rows, "short"));
   ASSERT_TRUE(AddTextRow(box.rows, std::string(30, 'L')));
