@@ -182,22 +182,27 @@ struct CodeIndex {
 
 }  // namespace
 
-struct ScopedFactorIndex::Impl : CodeIndex<Model, Factor> {
+template <>
+struct ScopedCodeIndex<Model>::Impl : CodeIndex<Model, Factor> {
   explicit Impl(const Model& model)
       : CodeIndex(model, model.factors, [](const Factor& f) -> const Code& { return f.code; }) {}
 };
 
-ScopedFactorIndex::ScopedFactorIndex(const Model& model) : impl_(new Impl(model)) {}
-ScopedFactorIndex::~ScopedFactorIndex() { delete impl_; }
-
-struct ScopedCellIndex::Impl : CodeIndex<Choice, DataCell> {
+template <>
+struct ScopedCodeIndex<Choice>::Impl : CodeIndex<Choice, DataCell> {
   explicit Impl(const Choice& choice)
       : CodeIndex(choice, choice.cells,
                   [](const DataCell& cell) -> const Code& { return cell.factorCode; }) {}
 };
 
-ScopedCellIndex::ScopedCellIndex(const Choice& choice) : impl_(new Impl(choice)) {}
-ScopedCellIndex::~ScopedCellIndex() { delete impl_; }
+template <class List>
+ScopedCodeIndex<List>::ScopedCodeIndex(const List& list) : impl_(new Impl(list)) {}
+template <class List>
+ScopedCodeIndex<List>::~ScopedCodeIndex() {
+  delete impl_;
+}
+template class ScopedCodeIndex<Model>;
+template class ScopedCodeIndex<Choice>;
 
 Factor* FindFactor(const Model& model, const Code& code) {
   const std::uint32_t key = CodeKey(code);

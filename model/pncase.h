@@ -175,37 +175,26 @@ Choice* NextChoice(Choice* choice);
 Factor* PreviousFactor(Factor* factor);
 Choice* PreviousChoice(Choice* choice);
 
-// While one lives, FindFactor on its model answers from a code index built when
-// it was made (first match wins, as the walk would). Only for stretches of work
-// that add or remove no factor and change no factor code (an evaluation, an
-// advisor run); scopes nest.
-class ScopedFactorIndex {
+// While one lives, FindFactor on its model (ScopedFactorIndex) or FindCell on
+// its choice (ScopedCellIndex) answers from a code index built when it was
+// made (first match wins, as the walk would). Only for stretches of work that
+// add or remove none of those records and change no code (an evaluation, an
+// advisor run, building a page of rows); scopes nest.
+template <class List>
+class ScopedCodeIndex {
  public:
-  explicit ScopedFactorIndex(const Model& model);
-  ~ScopedFactorIndex();
-  ScopedFactorIndex(const ScopedFactorIndex&) = delete;
-  ScopedFactorIndex& operator=(const ScopedFactorIndex&) = delete;
+  explicit ScopedCodeIndex(const List& list);
+  ~ScopedCodeIndex();
+  ScopedCodeIndex(const ScopedCodeIndex&) = delete;
+  ScopedCodeIndex& operator=(const ScopedCodeIndex&) = delete;
 
   struct Impl;
 
  private:
   Impl* impl_;
 };
-
-// The same for FindCell on one choice: for stretches that add or remove none
-// of its cells and change no cell's factor code (building a page of rows).
-class ScopedCellIndex {
- public:
-  explicit ScopedCellIndex(const Choice& choice);
-  ~ScopedCellIndex();
-  ScopedCellIndex(const ScopedCellIndex&) = delete;
-  ScopedCellIndex& operator=(const ScopedCellIndex&) = delete;
-
-  struct Impl;
-
- private:
-  Impl* impl_;
-};
+using ScopedFactorIndex = ScopedCodeIndex<Model>;
+using ScopedCellIndex = ScopedCodeIndex<Choice>;
 
 // --- The model file -------------------------------------------------------
 // A sequence of byte images of the records: the header with four counts, the
