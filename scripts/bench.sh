@@ -104,8 +104,9 @@ row "start-up to the about box (pnmain on a pseudo-terminal)" "$(printf '%.2f ms
 
 # The edit history (with /S), at the extreme shapes: the check between keys
 # when nothing changed, an edit recorded, an undo with its redo.
-for kind in "CheckUnchanged:the history's check for an edit, nothing changed:5" \
-  "RecordEdit:an edit recorded in the history:50" "UndoRedo:an undo and its redo:100"; do
+printf '%-62s %s\n' "the edit history (with /S) (ms)" "at 65535x1 / 1x65535 / 2x32767"
+for kind in "CheckUnchanged:  the check for an edit, nothing changed:5" \
+  "RecordEdit:  an edit recorded:50" "UndoRedo:  an undo and its redo:100"; do
   name=${kind%%:*} rest=${kind#*:}
   figures="" met=1
   for shape in 65535:1 1:65535 2:32767; do
@@ -113,7 +114,7 @@ for kind in "CheckUnchanged:the history's check for an edit, nothing changed:5" 
     figures="$figures${figures:+ / }$(printf '%.2f' "$figure")"
     [ "$(le "$figure" "${rest##*:}")" = 1 ] || met=0
   done
-  row "${rest%:*} (ms) at 65535x1 / 1x65535 / 2x32767" "$figures" "<= ${rest##*:} ms" "$met"
+  row "${rest%:*}" "$figures" "<= ${rest##*:} ms" "$met"
 done
 
 # The robustness analysis: 10,000 draws of 300 x 200, every value a range.
