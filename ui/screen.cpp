@@ -178,9 +178,9 @@ void RecolorCells(int column, int row, int count, std::uint8_t foreground,
   console.WriteCells(column, row, run, count);
 }
 
-void SaveScreen() {
+bool SaveScreen() {
   SavedScreenEntry* entry = NewRecord<SavedScreenEntry>();
-  if (entry == nullptr) return;
+  if (entry == nullptr) return false;
   entry->cursorColumn = static_cast<std::int16_t>(WhereX());
   entry->cursorRow = static_cast<std::int16_t>(WhereY());
   GetColors(entry->foreground, entry->background);
@@ -188,6 +188,7 @@ void SaveScreen() {
     ActiveConsole().ReadCells(1, row, entry->cells[row - 1], kScreenColumns);
   entry->link = savedScreens;
   savedScreens = entry;
+  return true;
 }
 
 void RestoreScreen() {

@@ -46,7 +46,7 @@ void DrawScrollFrame(int x1, int y1, int x2, int y2, int percent);
 void OpenWindow(int x1, int y1, int x2, int y2, std::uint8_t frameColor, std::uint8_t titleColor,
                 std::uint8_t textColor, std::uint8_t background, std::string_view title);
 void RecolorCells(int column, int row, int count, std::uint8_t foreground, std::uint8_t background);
-void SaveScreen();
+bool SaveScreen();  // false when there was no memory for it: nothing saved
 void RestoreScreen();
 
 // The current colours when it is made, set again when it goes, however the
@@ -63,13 +63,19 @@ class SavedColors {
 };
 
 // SaveScreen when it is made, RestoreScreen when it goes: a pop-up gives the
-// screen back however it ends.
+// screen back however it ends. A save refused for want of memory restores
+// nothing, so an older pop-up's screen is not taken for its own.
 class SavedScreen {
  public:
-  SavedScreen() { SaveScreen(); }
-  ~SavedScreen() { RestoreScreen(); }
+  SavedScreen() : saved_(SaveScreen()) {}
+  ~SavedScreen() {
+    if (saved_) RestoreScreen();
+  }
   SavedScreen(const SavedScreen&) = delete;
   SavedScreen& operator=(const SavedScreen&) = delete;
+
+ private:
+  bool saved_;
 };
 
 // The console operations beneath.

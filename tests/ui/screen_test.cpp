@@ -263,6 +263,23 @@ TEST_F(ScreenTest, SaveWithoutMemorySavesNothing) {
   EXPECT_EQ(console->TextAt(1, 1, 6), "older ");
 }
 
+// A pop-up whose save found no memory gives back nothing when it closes: the
+// screen saved by the pop-up beneath it stays that one's.
+TEST_F(ScreenTest, AGuardWhoseSaveFoundNoMemoryRestoresNothing) {
+  WriteAt(1, 1, "screen");
+  {
+    const SavedScreen outer;
+    WriteAt(1, 1, "outer ");
+    {
+      ScopedMemoryBudget budget(100);
+      const SavedScreen inner;
+      WriteAt(1, 1, "inner ");
+    }
+    EXPECT_EQ(console->TextAt(1, 1, 6), "inner ");
+  }
+  EXPECT_EQ(console->TextAt(1, 1, 6), "screen");
+}
+
 TEST_F(ScreenTest, WriteRepeatedLeavesTheCursor) {
   GotoXY(78, 6);
   WriteRepeated('=', 5);
