@@ -497,7 +497,9 @@ std::uint32_t RunItems(std::uint32_t items, unsigned workers,
   std::atomic<std::uint32_t> next{0};
   std::atomic<std::uint64_t> done{0};
   std::atomic<bool> stop{false};
-  Clock::time_point lastReport = Clock::now();  // worker 0's
+  // Worker 0's; the first report comes after its first item, so keys typed
+  // ahead (Esc) are seen before the other workers can take every item.
+  Clock::time_point lastReport{};
   auto work = [&](unsigned worker) {
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;
