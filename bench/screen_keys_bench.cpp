@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/support/bench_support.h"
@@ -180,9 +181,12 @@ void SlowestKeyOnTerminal(benchmark::State& state) {
     for (std::size_t i = 0; failed.empty() && i < timed; ++i)
       if (!program->Send(TerminalBytes(steps[i])) || !program->WaitUntilIdle())
         failed = steps[i].name;
+    // The keys before may still be on their way: settled once more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (failed.empty() && !program->WaitUntilIdle()) failed = "the keys before";
     state.ResumeTiming();
     if (failed.empty() &&
-        (!program->Send(TerminalBytes(steps[timed])) || !program->WaitUntilIdle()))
+        (!program->Send(TerminalBytes(steps[timed])) || !program->WaitUntilIdle(true)))
       failed = steps[timed].name;
     state.PauseTiming();
     program.reset();

@@ -122,9 +122,9 @@ bool ProgramOnTerminal::WaitingForInput() const {
          (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
 }
 
-bool ProgramOnTerminal::WaitUntilIdle() {
+bool ProgramOnTerminal::WaitUntilIdle(bool answered) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!WaitingForInput()) {
+  while ((answered && seen_.empty()) || !WaitingForInput()) {
     if (std::chrono::steady_clock::now() > deadline || !ReadSome(0)) return false;
   }
   return ReadSome(0);

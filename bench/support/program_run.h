@@ -44,8 +44,10 @@ class ProgramOnTerminal {
   bool Send(std::string_view bytes);
   // Reads what the program sends until it has taken every byte sent and
   // waits for more in its input loop (with no key pending, so no escape
-  // timeout running); false after 10 s or when the program ends.
-  bool WaitUntilIdle();
+  // timeout running); with `answered`, only once something has arrived
+  // since the last Send, as the terminal may hand the bytes sent on a
+  // moment later. False after 10 s or when the program ends.
+  bool WaitUntilIdle(bool answered = false);
 
  private:
   bool Write(std::string_view bytes);
