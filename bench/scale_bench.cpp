@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -68,6 +69,45 @@ void LoadModelFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(pn::LoadModelFile(name));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
   pn::ResetOpenModel("NEW");
+}
+
+// The least a loader of these records does beside the read: the data values'
+// blocks of the file, already in memory, each copied into a DataCell of an
+// array laid out one after another and linked to the next (no open, no read,
+// no lookup of the choice, no old model to take over, nothing else loaded).
+void PlacingTheValuesAlone(benchmark::State& state) {
+  namespace L = pn::file_layout;
+  const pn::bench::GeneratedModelFile& file = FileOfShape(state);
+  std::vector<std::uint8_t> bytes(file.bytes);
+  const int fd = ::open(file.path.c_str(), O_RDONLY);
+  if (fd < 0 || ::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::abort();
+  ::close(fd);
+  const std::size_t values = static_cast<std::size_t>(state.range(0) * state.range(1));
+  const std::uint8_t* first = bytes.data() + L::kHeader + L::kModel +
+                              L::kFactor * static_cast<std::size_t>(state.range(1)) +
+                              L::kChoiceSet + L::kChoice * static_cast<std::size_t>(state.range(0));
+  std::vector<pn::DataCell> cells(values);
+  for (auto _ : state) {
+    pn::DataCell* head = nullptr;
+    pn::DataCell** tail = &head;
+    for (std::size_t i = 0; i < values; ++i) {
+      // The codes and the two reals in two wide stores, as the loader writes them.
+      const std::uint8_t* block = first + i * L::kDataCell;
+      std::uint64_t codes, reals;
+      std::memcpy(&codes, block, 8);
+      std::memcpy(&reals, block + 6, 8);
+      codes &= 0x0000FFFFFFFFFFFF;
+      auto* record = reinterpret_cast<unsigned char*>(&cells[i]);
+      std::memcpy(record, &codes, 8);
+      std::memcpy(record + 8, &reals, 8);
+      *tail = &cells[i];
+      tail = &cells[i].next;
+    }
+    *tail = nullptr;
+    benchmark::DoNotOptimize(head);
+    benchmark::ClobberMemory();
+  }
 }
 
 // What the evaluation screen does on entry: score and rank.
@@ -303,6 +343,10 @@ BENCHMARK(RawRead)
 BENCHMARK(LoadModelFile)
     ->Args({300, 200})
     ->Apply(Extremes)
+    ->ArgNames({"choices", "factors"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlacingTheValuesAlone)
+    ->Args({300, 200})
     ->ArgNames({"choices", "factors"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Evaluation)

@@ -60,6 +60,12 @@ for shape in 300:200 65535:1 1:65535 2:32767 255:257 30:2000; do
   row "load of ${shape%:*} x ${shape#*:}, against a read(2) of its bytes" \
     "$(printf '%.3f ms / %.3f ms = %sx' "$load" "$raw" "$(div "$load" "$raw")")" "<= ${limit}x" \
     "$(le "$(div "$load" "$raw")" "$limit")"
+  if [ "$shape" = 300:200 ]; then
+    # Not a target: how much of the ratio the records themselves take.
+    alone=$(ms "PlacingTheValuesAlone/$args")
+    printf '%-62s %-36s %-10s %s\n' "  of it, placing the 60,000 values alone (no read, no lookups)" \
+      "$(printf '%.3f ms = %sx the read' "$alone" "$(div "$alone" "$raw")")" "(floor)" ""
+  fi
 done
 evaluation=$(ms Evaluation/choices:300/factors:200)
 row "evaluation of 300 x 200 (prepareScores and sort)" "$(printf '%.3f ms' "$evaluation")" "~1.4 ms" "$(le "$evaluation" 1.6)"
