@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "evaluation/compare.h"
@@ -59,6 +60,7 @@ struct ChoiceSums {
   float low;
   LD largest;  // no sum of its steps, nor a step's addend, is greater in magnitude
   bool eliminated;
+  std::size_t chain = 0;  // choices of the same steps (copies) share this number
 };
 
 // What one side of the factor's own importance is searched over.
@@ -76,6 +78,7 @@ class Search {
 
  private:
   void Baseline();
+  void NumberChains();
 
   // For the factor under search: what its own importance adds to each sum.
   struct Share {
@@ -114,6 +117,15 @@ class Search {
   bool wild_ = false;  // not every number finite: the whole evaluation decides everything
   std::size_t leader_ = 0;
   const Choice* leaderChoice_ = nullptr;
+  // The sums of each chain of steps at the importance last scored exactly,
+  // where `scored` is that pass's number.
+  struct ChainSums {
+    float high = 0;
+    float low = 0;
+    std::uint64_t scored = 0;
+  };
+  std::vector<ChainSums> chains_;
+  std::uint64_t pass_ = 0;
 
   // The factor under search.
   std::size_t k_ = 0;
@@ -175,6 +187,47 @@ void Search::Baseline() {
     if (choice == leaderChoice_) leader_ = choices_.size();
     choices_.push_back(sums);
   }
+  NumberChains();
+}
+
+void Search::NumberChains() {
+  // Equal steps give equal sums at every importance: copies of a choice are
+  // scored once.
+  auto same = [this](const ChoiceSums& a, const ChoiceSums& b) {
+    if (a.end - a.first != b.end - b.first) return false;
+    for (std::size_t i = 0; i < a.end - a.first; ++i) {
+      const Step& x = steps_[a.first + i];
+      const Step& y = steps_[b.first + i];
+      if (x.factor != y.factor || std::memcmp(&x.weight, &y.weight, sizeof x.weight) != 0 ||
+          std::memcmp(&x.highPart, &y.highPart, sizeof x.highPart) != 0 ||
+          std::memcmp(&x.lowPart, &y.lowPart, sizeof x.lowPart) != 0)
+        return false;
+    }
+    return true;
+  };
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> byHash;  // first choice of each chain
+  for (std::size_t c = 0; c < choices_.size(); ++c) {
+    ChoiceSums& sums = choices_[c];
+    std::uint64_t hash = 1469598103934665603ULL;
+    auto mix = [&hash](const void* bytes, std::size_t size) {
+      for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ULL;
+    };
+    for (std::size_t s = sums.first; s < sums.end; ++s) {
+      mix(&steps_[s].factor, sizeof steps_[s].factor);
+      mix(&steps_[s].highPart, sizeof steps_[s].highPart);
+    }
+    std::vector<std::size_t>& candidates = byHash[hash];
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [&](std::size_t other) { return same(choices_[other], sums); });
+    if (found != candidates.end()) {
+      sums.chain = choices_[*found].chain;
+    } else {
+      sums.chain = chains_.size();
+      chains_.emplace_back();
+      candidates.push_back(c);
+    }
+  }
 }
 
 float Search::WeightAt(int importance) {
@@ -226,21 +279,25 @@ const Choice* Search::ExactLeaderAt(int importance, const std::vector<std::size_
   std::sort(order.begin(), order.end(), std::greater<>());
   order.erase(std::unique(order.begin(), order.end()), order.end());
   std::vector<ScoreEntry> entries(order.size());
+  ++pass_;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const ChoiceSums& sums = choices_[order[i]];
     const Share& share = shares_[order[i]];
-    float high = sums.high, low = sums.low;
-    if (share.any) {
-      high = steps_[share.first].highBefore;
-      low = steps_[share.first].lowBefore;
-      for (std::size_t s = share.first; s < sums.end; ++s) {
-        const Step& step = steps_[s];
-        const float w = step.factor == k_ ? weight : step.weight;
-        high = addWeighted(high, w, step.highPart);
-        low = addWeighted(low, w, step.lowPart);
+    ChainSums& chain = chains_[sums.chain];
+    if (chain.scored != pass_) {
+      chain = {sums.high, sums.low, pass_};
+      if (share.any) {
+        chain.high = steps_[share.first].highBefore;
+        chain.low = steps_[share.first].lowBefore;
+        for (std::size_t s = share.first; s < sums.end; ++s) {
+          const Step& step = steps_[s];
+          const float w = step.factor == k_ ? weight : step.weight;
+          chain.high = addWeighted(chain.high, w, step.highPart);
+          chain.low = addWeighted(chain.low, w, step.lowPart);
+        }
       }
     }
-    entries[i] = {sums.choice, scorePercent(high, total), scorePercent(low, total),
+    entries[i] = {sums.choice, scorePercent(chain.high, total), scorePercent(chain.low, total),
                   i + 1 < order.size() ? &entries[i + 1] : nullptr, sums.eliminated};
   }
   sortScoreList(entries.data(), SortMode::ByHigh);
