@@ -2,7 +2,8 @@
 // holds against its target: pnreport --format json end to end (the program
 // started on a model file, its output thrown away) at 300 x 200 and at the
 // model file's extreme shapes, the shortest text of a number, and the weight
-// sensitivity search at two sizes, whose cost per value should not grow.
+// sensitivity search at 200 and 800 factors, whose cost per value should not
+// grow with them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -97,5 +98,5 @@ BENCHMARK(FormatShortest)->Unit(benchmark::kNanosecond);
 BENCHMARK(WeightSensitivities)
     ->ArgNames({"choices", "factors"})
     ->Args({300, 200})
-    ->Args({1200, 200})
+    ->Args({300, 800})
     ->Unit(benchmark::kMillisecond);

@@ -143,7 +143,7 @@ done
 number=$(ms FormatShortest)
 row "shortest text of a number" "$(printf '%.0f ns' "$(awk -v t="$number" 'BEGIN { print t * 1e6 }')")" "<= 1000 ns" "$(le "$number" 0.001)"
 small=$(ms WeightSensitivities/choices:300/factors:200)
-large=$(ms WeightSensitivities/choices:1200/factors:200)
+large=$(ms WeightSensitivities/choices:300/factors:800)
 growth=$(div "$large" "$(awk -v s="$small" 'BEGIN { if (s != "") print s * 4 }')")
-row "weight sensitivity per value, 1200 x 200 against 300 x 200" "$(printf '%.2f ms / 4 x %.2f ms = %sx' "$large" "$small" "$growth")" "<= 1.5x" "$(le "$growth" 1.5)"
+row "weight sensitivity per value, 300 x 800 against 300 x 200" "$(printf '%.2f ms / 4 x %.2f ms = %sx' "$large" "$small" "$growth")" "<= 1.5x" "$(le "$growth" 1.5)"
 exit "$failed"
