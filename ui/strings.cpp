@@ -100,14 +100,16 @@ class TruncatingRounding {
   int saved_;
 };
 
-// 10^n for n from -kPowerBias to kPowerBias, in extended precision.
+// 10^n for n from -kPowerBias to kPowerBias, to within a unit in the last
+// place.
 constexpr int kPowerBias = 64;
-const std::array<long double, 2 * kPowerBias + 1>& PowersOfTen() {
+const std::array<double, 2 * kPowerBias + 1>& PowersOfTen() {
   static const auto table = [] {
-    std::array<long double, 2 * kPowerBias + 1> powers{};
+    std::array<double, 2 * kPowerBias + 1> powers{};
     for (int n = 0; n <= kPowerBias; ++n) {
-      powers[kPowerBias + n] = PowerOfTen(static_cast<unsigned>(n));
-      powers[kPowerBias - n] = 1.0L / powers[kPowerBias + n];
+      const long double power = PowerOfTen(static_cast<unsigned>(n));
+      powers[kPowerBias + n] = static_cast<double>(power);
+      powers[kPowerBias - n] = static_cast<double>(1.0L / power);
     }
     return powers;
   }();
@@ -392,24 +394,37 @@ bool FormatShortest(float value, std::span<char> out) {
   } else {
     // A truncating reader gives the value for every decimal from it up to,
     // not including, the next real: the shortest such decimal is wanted. The
-    // bounds are scaled inexactly, so every candidate is read back, and one
-    // that fails (the reader's own scaling may truncate once more) gives way
-    // to the next, or to one digit more.
+    // bounds are scaled inexactly, with slack for that, so every candidate is
+    // read back, and one that fails (the reader's own scaling may truncate
+    // once more) gives way to the next, or to one digit more.
     const TruncatingRounding truncating;
-    const long double low = magnitude;
+    const double low = magnitude;
     const float next = std::nextafter(magnitude, INFINITY);
-    const long double high = std::isinf(next) ? std::ldexp(1.0L, 128) : next;
-    constexpr long double kSlack = 1.0L / (1ULL << 52);
+    const double high = std::isinf(next) ? 0x1p128 : next;
+    constexpr double kSlack = 0x1p-46;
     const auto& powers = PowersOfTen();
-    // 10^start is above the value: no candidate has fewer digits than 1.
+    // The candidates digits x 10^exponent, digits from first to last.
+    auto candidates = [&](int exponent, double& first, double& last) {
+      const double scale = powers[kPowerBias - exponent];
+      first = std::max(1.0, std::ceil(low * scale * (1 - kSlack)));
+      last = std::floor(high * scale * (1 + kSlack));
+      return first <= last;
+    };
+    // 10^start is above the next real: no candidate there. 19 digits fewer,
+    // the interval holds many, still below 10^19.
     const int start = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30103)) + 2;
-    for (int exponent = start; exponent > start - 22 && length == 0; --exponent) {
-      const long double scale = powers[kPowerBias - exponent];  // 10^-exponent
-      const long double first = std::ceil(low * scale * (1.0L - kSlack));
-      const long double last = std::floor(high * scale * (1.0L + kSlack));
-      for (long double candidate = first; candidate <= last && length == 0; ++candidate) {
-        if (candidate < 1.0L) continue;
-        if (candidate >= 1e19L) break;
+    const int bottom = start - 19;
+    // A candidate of one exponent is one of the exponent below, times 10: the
+    // exponents with candidates run down from the largest, found by halving.
+    int none = start, some = bottom;
+    double first = 0, last = 0;
+    while (none - some > 1) {
+      const int middle = some + (none - some) / 2;
+      (candidates(middle, first, last) ? some : none) = middle;
+    }
+    for (int exponent = some; exponent >= bottom && length == 0; --exponent) {
+      candidates(exponent, first, last);
+      for (double candidate = first; candidate <= last && length == 0; ++candidate) {
         auto digits = static_cast<std::uint64_t>(candidate);
         int at = exponent;
         while (digits % 10 == 0) digits /= 10, ++at;
