@@ -595,6 +595,7 @@ class Analysis {
 };
 
 void Analysis::RankTheEvaluation(const Model& model) {
+  const ScopedFactorIndex index(model);  // a walk of the factors per value would be quadratic
   const std::size_t n = plan_.choices.size();
   const float total = totalImportance(model);
   std::vector<ScoreEntry> entries(n);
