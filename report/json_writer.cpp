@@ -57,6 +57,11 @@ void JsonWriter::BeforeValue() {
     open.keyed = false;
     return;
   }
+  NextMember(open);
+}
+
+// The comma and the line or blank before a container's next member.
+void JsonWriter::NextMember(Open& open) {
   if (!open.empty) held_ += ',';
   if (open.oneLine) {
     if (!open.empty) held_ += ' ';
@@ -71,14 +76,7 @@ void JsonWriter::Key(std::string_view name) {
   if (open_.empty() || !open_.back().object || open_.back().keyed)
     throw std::logic_error("JSON: a key outside an object or after a key");
   Open& open = open_.back();
-  if (!open.empty) held_ += ',';
-  if (open.oneLine) {
-    if (!open.empty) held_ += ' ';
-  } else {
-    held_ += '\n';
-    held_.append(2 * open_.size(), ' ');
-  }
-  open.empty = false;
+  NextMember(open);
   Quoted(name);
   held_ += ": ";
   open.keyed = true;

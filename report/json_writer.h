@@ -52,6 +52,7 @@ class JsonWriter {
   };
 
   void BeforeValue();
+  void NextMember(Open& open);
   void Begin(bool object, char bracket);
   void End(bool object, char bracket);
   void Quoted(std::string_view utf8);

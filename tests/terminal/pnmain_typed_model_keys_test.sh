@@ -210,15 +210,4 @@ wait_for "Start, open or delete a decision model"
 send_key f
 wait_for "Start a new, empty decision model"
 send_key a
-wait_for "Save the model as"
-send_text "$TYPED_FILE_NAME"
-wait_for "LAPTOPS1.PNM"
-send_key Enter
-wait_gone "Save the model as"
-check_saved_model "$binary_dir"
-
-send_key Escape
-pnmain_quit
-status="$(wait_exit)"
-[ "$status" = 0 ] || fail "exit status $status"
-echo "ok"
+save_as_and_check "$binary_dir"

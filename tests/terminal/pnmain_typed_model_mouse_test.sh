@@ -232,15 +232,4 @@ wait_cells 13 34 "$(right No)"
 click 3 3
 wait_for "Start a new, empty decision model"
 click 4 8
-wait_for "Save the model as"
-send_text "$TYPED_FILE_NAME"
-wait_for "LAPTOPS1.PNM"
-send_key Enter
-wait_gone "Save the model as"
-check_saved_model "$binary_dir"
-
-send_key Escape
-pnmain_quit
-status="$(wait_exit)"
-[ "$status" = 0 ] || fail "exit status $status"
-echo "ok"
+save_as_and_check "$binary_dir"

@@ -59,3 +59,22 @@ check_saved_model() {
     fail "the saved model is not the one typed"
   fi
 }
+
+# save_as_and_check BINARY_DIR: in the Save As box just opened, the file name
+# typed past its 8 letters and Enter; then the saved model is compared, and
+# the program ends.
+save_as_and_check() {
+  wait_for "Save the model as"
+  send_text "$TYPED_FILE_NAME"
+  wait_for "LAPTOPS1.PNM"
+  send_key Enter
+  wait_gone "Save the model as"
+  check_saved_model "$1"
+
+  send_key Escape
+  pnmain_quit
+  local status
+  status="$(wait_exit)"
+  [ "$status" = 0 ] || fail "exit status $status"
+  echo "ok"
+}
