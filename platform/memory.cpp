@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace pn {
@@ -21,7 +22,18 @@ void* SlotFromNewChunk(SlotPool& pool) {
   return chunk;
 }
 
-bool GrowFreeSlots(SlotPool& pool) {
+bool MakeRoomForFreeSlot(SlotPool& pool) {
+  // The taken part of the queue is reused before it grows: moved out of the
+  // way once it is at least half of it, so each slot is moved at most once
+  // on average.
+  const std::size_t waiting = pool.freeEnd - pool.freeFirst;
+  if (pool.freeCapacity != 0 && pool.freeFirst >= waiting) {
+    std::memmove(static_cast<void*>(pool.freeSlots), pool.freeSlots + pool.freeFirst,
+                 waiting * sizeof(void*));
+    pool.freeFirst = 0;
+    pool.freeEnd = waiting;
+    return true;
+  }
   const std::size_t capacity = pool.freeCapacity == 0 ? 1024 : 2 * pool.freeCapacity;
   void* grown = std::realloc(static_cast<void*>(pool.freeSlots), capacity * sizeof(void*));
   if (grown == nullptr) return false;

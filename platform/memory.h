@@ -53,13 +53,17 @@ inline constexpr bool kPooledRecords = false;
 inline constexpr bool kPooledRecords = true;
 #endif
 
-// Freed slots wait on a stack of their addresses: taking one reads the next
-// entry of an array, where a list threaded through the slots would wait on a
-// cache miss for every record of a large model.
+// Freed slots wait in a queue of their addresses and are taken in the order
+// they were freed: a released model's cells come back to the next one in the
+// order they had, one after the other in memory, where a stack would hand
+// them out backwards. Taking one reads the next entry of an array, where a
+// list threaded through the slots would wait on a cache miss for every
+// record of a large model.
 struct SlotPool {
   std::size_t slotSize;
   void** freeSlots = nullptr;
-  std::size_t freeCount = 0;
+  std::size_t freeFirst = 0;  // the next one to take
+  std::size_t freeEnd = 0;    // after the last one freed
   std::size_t freeCapacity = 0;
   std::byte* unused = nullptr;  // the untouched rest of the newest chunk
   std::byte* unusedEnd = nullptr;
@@ -67,11 +71,12 @@ struct SlotPool {
 
 // A new chunk for the pool and a slot from it; nullptr when the heap has none.
 void* SlotFromNewChunk(SlotPool& pool);
-// Room for more freed slots; false when the heap has none.
-bool GrowFreeSlots(SlotPool& pool);
+// Room at the end of the queue for one more freed slot; false when the heap
+// has none.
+bool MakeRoomForFreeSlot(SlotPool& pool);
 
 inline void* TakeSlot(SlotPool& pool) {
-  if (pool.freeCount != 0) return pool.freeSlots[--pool.freeCount];
+  if (pool.freeFirst != pool.freeEnd) return pool.freeSlots[pool.freeFirst++];
   if (pool.unused != pool.unusedEnd) {
     void* slot = pool.unused;
     pool.unused += pool.slotSize;
@@ -80,11 +85,11 @@ inline void* TakeSlot(SlotPool& pool) {
   return SlotFromNewChunk(pool);
 }
 
-// A slot that finds no room on the stack stays unused: its record's bytes are
+// A slot that finds no room in the queue stays unused: its record's bytes are
 // still given back to the memory check.
 inline void GiveSlot(SlotPool& pool, void* slot) {
-  if (pool.freeCount == pool.freeCapacity && !GrowFreeSlots(pool)) return;
-  pool.freeSlots[pool.freeCount++] = slot;
+  if (pool.freeEnd == pool.freeCapacity && !MakeRoomForFreeSlot(pool)) return;
+  pool.freeSlots[pool.freeEnd++] = slot;
 }
 
 template <std::size_t Size, std::size_t Align>
