@@ -746,13 +746,6 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
   DataCell*** target = nullptr;
   DataCell** tail = nullptr;
   std::uint32_t targetBytes = 0;
-  // A cell's link is written once, when the next cell comes or the list is
-  // left; until then it still holds its old value.
-  auto append = [&](std::span<const std::uint8_t, kBlock> block, DataCell* cell) {
-    WriteCellFromBlock(block, cell);
-    *tail = cell;
-    tail = &cell->next;
-  };
   auto EndList = [](DataCell** end) {
     *end = nullptr;
     return end;
@@ -760,30 +753,46 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
   std::size_t i = 0;
   while (i < count) {
     // One block the slow way: a new choice, or no old cell at hand.
-    const auto block = blockAt(i++);
+    const auto block = blockAt(i);
     const std::uint32_t bytes = choiceBytes(block);
     if (target == nullptr || bytes != targetBytes) {
       if (target != nullptr) *target = EndList(tail);
       target = targets.Find(BlockCodeKey(block.data() + 3));
-      if (target == nullptr) continue;  // no such choice: the value is dropped
+      if (target == nullptr) {  // no such choice: the value is dropped
+        ++i;
+        continue;
+      }
       targetBytes = bytes;
       tail = *target;
     }
     if (spare == nullptr) spare = recycler.NextList();
     DataCell* cell = spare;
-    if (cell != nullptr) {
-      spare = cell->next;
-    } else {
+    if (cell == nullptr) {
       cell = NewRecord<DataCell>();
-      if (cell == nullptr) continue;
+      if (cell == nullptr) {
+        ++i;
+        continue;
+      }
     }
-    append(block, cell);
-    // Then the blocks of the same choice while old cells last.
-    for (; i < count && spare != nullptr && choiceBytes(blockAt(i)) == targetBytes; ++i) {
-      cell = spare;
-      spare = NextOld(cell);
-      append(blockAt(i), cell);
+    *tail = cell;
+    // Then the blocks of the same choice while the old cell after this one
+    // lies next to it in memory, as a model's cells do when they were
+    // allocated in load order: its link already points where it must, and
+    // only the last cell's link is written, when the next cell comes or the
+    // list ends. Both conditions in one branch; the address is taken as
+    // computed, as NextOld does.
+    for (;;) {
+      WriteCellFromBlock(blockAt(i), cell);
+      ++i;
+      if (i == count) break;
+      DataCell* following = cell + 1;
+      const bool goesOn = (cell->next == following) & (choiceBytes(blockAt(i)) == targetBytes);
+      if (__builtin_expect(!goesOn, 0)) break;
+      asm("" : "+r"(following));
+      cell = following;
     }
+    spare = cell->next;
+    tail = &cell->next;
   }
   if (target != nullptr) *target = EndList(tail);
   recycler.spare = spare;
