@@ -355,6 +355,46 @@ TEST_F(Records, LoadOverAModelWithDataAsIntoAnEmptyOne) {
   }
 }
 
+// Old cells that do not lie in memory in their lists' order (added factor by
+// factor, two at a time, some released between): what loads over them is what
+// loads into an empty model.
+TEST_F(Records, LoadOverCellsScatteredInMemory) {
+  GenerateModel(model, choices, 30, 20);
+  const std::vector<std::uint8_t> image = Image();
+  ASSERT_TRUE(Load(image));
+  std::vector<std::uint8_t> intoEmpty;
+  ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, intoEmpty));
+
+  ResetChoiceSet(loadedChoices, "");
+  ResetModel(loaded, "");
+  std::vector<Choice*> old;
+  for (std::size_t c = 0; c < 35; ++c)
+    old.push_back(AddChoice(loadedChoices, NthCode(c, 'A'), "OLD"));
+  std::vector<DataCell*> released;
+  for (std::size_t f = 0; f < 26; f += 2) {
+    for (std::size_t c = 0; c < old.size(); ++c) {
+      AddCell(*old[c], NthCode(f, 'a'), 1, 1);
+      DataCell* second = AddCell(*old[c], NthCode(f + 1, 'a'), 2, 2);
+      if ((f + c) % 3 == 0) released.push_back(second);
+    }
+  }
+  for (Choice* choice : old) {
+    for (DataCell** link = &choice->cells; *link != nullptr;) {
+      DataCell* cell = *link;
+      if (std::find(released.begin(), released.end(), cell) == released.end()) {
+        link = &cell->next;
+        continue;
+      }
+      *link = cell->next;
+      DeleteRecord(cell);
+    }
+  }
+  ASSERT_TRUE(Load(image));
+  std::vector<std::uint8_t> overScattered;
+  ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, overScattered));
+  EXPECT_EQ(overScattered, intoEmpty);
+}
+
 // A file cut at any byte: never a crash, and exactly the whole blocks read stay.
 TEST_F(Records, FileCutAtEveryByte) {
   BuildSample();

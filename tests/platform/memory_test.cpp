@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -57,6 +60,51 @@ TEST(MemoryCheck, ReusedRecordsNeverOverlap) {
     DeleteRecord(first);
     DeleteRecord(second);
   }
+}
+
+// Freed records are handed out again first freed, first taken: a list
+// released whole comes back in its own order, one slot after the other as it
+// was made, and the order holds while the queue of freed slots grows and is
+// reused over many rounds.
+TEST(MemoryCheck, FreedRecordsComeBackInTheOrderFreed) {
+  if (!memory_detail::kPooledRecords) { GTEST_SKIP() << "records are allocated one by one here"; }
+  struct Odd {
+    char bytes[41];  // a size no other record has: its pool is this test's alone
+  };
+  std::vector<Odd*> list;
+  for (int i = 0; i < 100; ++i) list.push_back(NewRecord<Odd>());
+  for (Odd* record : list) DeleteRecord(record);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Odd* again = NewRecord<Odd>();
+    ASSERT_EQ(again, list[i]);
+    if (i > 0) {
+      EXPECT_EQ(reinterpret_cast<char*>(again) - reinterpret_cast<char*>(list[i - 1]), 41);
+    }
+  }
+
+  std::deque<Odd*> waiting;  // what the pool holds, in the order freed
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    std::shuffle(list.begin(), list.end(), random);
+    const std::size_t freed = list.size() / 2 + 1000;
+    for (std::size_t i = 0; i < freed && !list.empty(); ++i) {
+      DeleteRecord(list.back());
+      waiting.push_back(list.back());
+      list.pop_back();
+    }
+    for (int i = 0; i < 1500; ++i) {
+      Odd* taken = NewRecord<Odd>();
+      ASSERT_NE(taken, nullptr);
+      if (!waiting.empty()) {
+        ASSERT_EQ(taken, waiting.front()) << "round " << round << ", record " << i;
+        waiting.pop_front();
+      }
+      list.push_back(taken);
+    }
+  }
+  std::set<Odd*> distinct(list.begin(), list.end());
+  EXPECT_EQ(distinct.size(), list.size());
+  for (Odd* record : list) DeleteRecord(record);
 }
 
 TEST(MemoryCheck, UnlimitedWithoutBudget) {
