@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -294,6 +295,38 @@ TEST_F(RobustnessTest, FixedValuesSummedOnceRankAsTheEngine) {
   }
 }
 
+// Every figure of a result, choices named by their codes, as bytes.
+std::string ResultBytes(const RobustnessResult& r) {
+  std::string out;
+  auto put = [&out](const void* data, std::size_t size) {
+    out.append(static_cast<const char*>(data), size);
+  };
+  put(&r.drawsDone, sizeof r.drawsDone);
+  put(&r.stopped, sizeof r.stopped);
+  put(&r.exact, sizeof r.exact);
+  put(&r.runnerUpAboveCount, sizeof r.runnerUpAboveCount);
+  put(&r.leader, sizeof r.leader);
+  put(&r.runnerUp, sizeof r.runnerUp);
+  for (const ChoiceRobustness& c : r.choices) {
+    const std::uint32_t code = CodeKey(c.choice->code);
+    put(&code, sizeof code);
+    put(&c.eliminatedInEvaluation, sizeof c.eliminatedInEvaluation);
+    put(c.rankCounts.data(), c.rankCounts.size() * sizeof c.rankCounts[0]);
+    put(&c.eliminatedCount, sizeof c.eliminatedCount);
+    put(c.centralImportances.data(), c.centralImportances.size() * sizeof(double));
+    put(&c.confidenceCount, sizeof c.confidenceCount);
+    put(&c.hasConfidence, sizeof c.hasConfidence);
+  }
+  return out;
+}
+
+// FNV-1a, to pin a result in a line.
+std::uint64_t Digest(const std::string& bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
+  return hash;
+}
+
 // The same model, seed and spread give the same results, whatever the
 // number of threads; another seed gives other draws.
 TEST_F(RobustnessTest, ResultsDependOnTheSeedAloneNotOnThreads) {
@@ -305,28 +338,10 @@ TEST_F(RobustnessTest, ResultsDependOnTheSeedAloneNotOnThreads) {
                               result));
     return result;
   };
-  auto bytes = [](const RobustnessResult& r) {
-    std::string out;
-    auto put = [&out](const void* data, std::size_t size) {
-      out.append(static_cast<const char*>(data), size);
-    };
-    put(&r.drawsDone, sizeof r.drawsDone);
-    put(&r.runnerUpAboveCount, sizeof r.runnerUpAboveCount);
-    put(&r.leader, sizeof r.leader);
-    for (const ChoiceRobustness& c : r.choices) {
-      put(&c.choice, sizeof c.choice);
-      put(c.rankCounts.data(), c.rankCounts.size() * sizeof c.rankCounts[0]);
-      put(&c.eliminatedCount, sizeof c.eliminatedCount);
-      put(c.centralImportances.data(), c.centralImportances.size() * sizeof(double));
-      put(&c.confidenceCount, sizeof c.confidenceCount);
-      put(&c.hasConfidence, sizeof c.hasConfidence);
-    }
-    return out;
-  };
   const RobustnessResult one = run(1, 1);
   const RobustnessResult eight = run(1, 8);
-  EXPECT_EQ(bytes(one), bytes(eight));
-  EXPECT_NE(bytes(one), bytes(run(2, 8)));
+  EXPECT_EQ(ResultBytes(one), ResultBytes(eight));
+  EXPECT_NE(ResultBytes(one), ResultBytes(run(2, 8)));
   // The draws varied: more than one choice leads somewhere, with confidence.
   int leaders = 0;
   for (const ChoiceRobustness& c : one.choices) {
@@ -336,6 +351,73 @@ TEST_F(RobustnessTest, ResultsDependOnTheSeedAloneNotOnThreads) {
     EXPECT_EQ(c.centralImportances.size(), 30u);
   }
   EXPECT_GT(leaders, 1);
+}
+
+// The results of models of several shapes, pinned: many choices of one
+// factor (ties among equal values, ranges past a limit, more choices than
+// ranked places), fixed values after ranges, drawn importances, and damaged
+// values (NaN, infinite, a range entered high end first, copies, a choice
+// without data). Draws that are no whole number of blocks or lanes.
+TEST_F(RobustnessTest, ResultsOfKnownModelsStayTheSame) {
+  enum Variant { Generated, Unlimited, Damaged };
+  struct Case {
+    const char* shape;
+    std::size_t choices, factors;
+    Variant variant;
+    std::uint32_t draws;
+    std::uint64_t seed;
+    float spread;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {"65535 x 1", 65535, 1, Generated, 130, 1, 0, 0xe4fd40ab62bcb7ae},
+      {"65535 x 1", 65535, 1, Unlimited, 70, 1, 0, 0x9ef6269ce030344},
+      {"3000 x 1", 3000, 1, Generated, 517, 3, 0, 0x908e55c89599730c},
+      {"3000 x 1", 3000, 1, Unlimited, 517, 3, 0, 0x2564bed3eb1654c6},
+      {"2000 x 2", 2000, 2, Generated, 301, 1, 0, 0x42b4dc8c9ae8ce40},
+      {"2000 x 2", 2000, 2, Unlimited, 301, 1, 0, 0x6e37386d5219cd42},
+      {"700 x 4", 700, 4, Unlimited, 203, 9, 0, 0xe7fffc4800d18ed9},
+      {"2000 x 1", 2000, 1, Unlimited, 261, 1, 5, 0x600e91c3354d424f},
+      {"300 x 6", 300, 6, Generated, 411, 2, 10, 0xa407e7a5551f5b36},
+      {"60 x 5", 60, 5, Unlimited, 250, 1, 0, 0x3cdb97fd2c28bbbb},
+      {"150 x 3", 150, 3, Damaged, 333, 4, 0, 0x9f272c49601d67c9},
+      {"150 x 3", 150, 3, Damaged, 333, 4, 30, 0x40ef769a8985b3c},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shape << " " << c.variant << " spread " << c.spread);
+    testing::ModelRecords own;
+    GenerateModel(own.model, own.choices, c.choices, c.factors, 11);
+    if (c.variant == Unlimited) {  // ranges past the top value lead
+      for (Factor* f = own.model.factors; f != nullptr; f = f->next) f->limited = 0;
+    }
+    if (c.variant == Damaged) {
+      int n = 0;
+      for (Choice* choice = own.choices.choices; choice != nullptr; choice = choice->next, ++n) {
+        DataCell* cell = choice->cells;
+        if (n % 17 == 3) cell->high = cell->low = NAN;
+        if (n % 23 == 5) cell->high = INFINITY;
+        if (n % 7 == 1) std::swap(cell->low, cell->high);
+      }
+      const Choice* first = own.choices.choices;
+      for (int copy = 0; copy < 3; ++copy) {
+        Choice* twin = AddChoice(own.choices, NthCode(900 + copy, 'A'), "Twin");
+        for (const DataCell* cell = first->cells; cell != nullptr; cell = cell->next)
+          AddCell(*twin, cell->factorCode, cell->high, cell->low);
+      }
+      AddChoice(own.choices, NthCode(950, 'A'), "No data");
+    }
+    std::uint64_t digests[2] = {};
+    const unsigned threads[2] = {1, 8};
+    for (int t = 0; t < 2; ++t) {
+      const RobustnessOptions options{
+          .draws = c.draws, .seed = c.seed, .spread = c.spread, .threads = threads[t]};
+      RobustnessResult result;
+      ASSERT_TRUE(runRobustness(own.model, own.choices, options, result));
+      digests[t] = Digest(ResultBytes(result));
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_EQ(digests[0], c.digest) << std::hex << "0x" << digests[0];
+  }
 }
 
 // The central importances lean towards what a choice is good at.
