@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "evaluation/compare.h"
@@ -355,11 +357,12 @@ TEST_F(RobustnessTest, ResultsDependOnTheSeedAloneNotOnThreads) {
 
 // The results of models of several shapes, pinned: many choices of one
 // factor (ties among equal values, ranges past a limit, more choices than
-// ranked places), fixed values after ranges, drawn importances, and damaged
+// ranked places), most of them without data and one with tens of thousands of
+// values, fixed values after ranges, drawn importances, and damaged
 // values (NaN, infinite, a range entered high end first, copies, a choice
 // without data). Draws that are no whole number of blocks or lanes.
 TEST_F(RobustnessTest, ResultsOfKnownModelsStayTheSame) {
-  enum Variant { Generated, Unlimited, Damaged };
+  enum Variant { Generated, Unlimited, Damaged, Gathered };
   struct Case {
     const char* shape;
     std::size_t choices, factors;
@@ -372,6 +375,8 @@ TEST_F(RobustnessTest, ResultsOfKnownModelsStayTheSame) {
   const Case cases[] = {
       {"65535 x 1", 65535, 1, Generated, 130, 1, 0, 0xe4fd40ab62bcb7ae},
       {"65535 x 1", 65535, 1, Unlimited, 70, 1, 0, 0x9ef6269ce030344},
+      {"65535 x 1", 65535, 1, Gathered, 130, 1, 0, 0x24d37e76879236fd},
+      {"32767 x 2", 32767, 2, Gathered, 70, 1, 0, 0x9bfb628422076c37},
       {"3000 x 1", 3000, 1, Generated, 517, 3, 0, 0x908e55c89599730c},
       {"3000 x 1", 3000, 1, Unlimited, 517, 3, 0, 0x2564bed3eb1654c6},
       {"2000 x 2", 2000, 2, Generated, 301, 1, 0, 0x42b4dc8c9ae8ce40},
@@ -387,6 +392,17 @@ TEST_F(RobustnessTest, ResultsOfKnownModelsStayTheSame) {
     SCOPED_TRACE(::testing::Message() << c.shape << " " << c.variant << " spread " << c.spread);
     testing::ModelRecords own;
     GenerateModel(own.model, own.choices, c.choices, c.factors, 11);
+    if (c.variant == Gathered) {
+      // Past the last 3-letter code the generated choices share one; a file of
+      // them reads back with their cells on the first of that code.
+      std::map<std::uint32_t, DataCell**> tails;
+      for (Choice* choice = own.choices.choices; choice != nullptr; choice = choice->next) {
+        auto [it, first] = tails.try_emplace(CodeKey(choice->code), &choice->cells);
+        DataCell**& tail = it->second;
+        if (!first) *tail = std::exchange(choice->cells, nullptr);
+        while (*tail != nullptr) tail = &(*tail)->next;
+      }
+    }
     if (c.variant == Unlimited) {  // ranges past the top value lead
       for (Factor* f = own.model.factors; f != nullptr; f = f->next) f->limited = 0;
     }
