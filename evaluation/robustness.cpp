@@ -539,8 +539,9 @@ struct Standing {
   std::uint32_t choice;
 };
 
+// Per choice whose score varies (in the order of Analysis::varying_).
 struct Scratch {
-  std::vector<float> scores;    // [choice x kLanes + lane]
+  std::vector<float> scores;    // [varying choice x kLanes + lane]
   std::vector<double> lowEnds;  // of bounded choices' scores
   std::vector<double> highEnds;
   std::vector<Standing> standings;
@@ -549,7 +550,7 @@ struct Scratch {
   std::vector<std::uint64_t> keys;    // rank keys of one draw
   std::vector<std::uint32_t> places;  // [draw of the block x places]
   std::vector<std::uint8_t> placeCounts;
-  std::vector<std::uint32_t> eliminatedCounts;
+  std::vector<std::uint32_t> eliminatedCounts;  // per varying choice
   std::uint64_t runnerUpAbove = 0;
 };
 
@@ -568,6 +569,17 @@ class Analysis {
   std::size_t RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t key, float total,
                           std::uint32_t* places);
   void CountBlock(Scratch& scratch, std::uint32_t first, std::uint32_t count);
+  void SettleFixedScores();
+  // A choice's score and whether it is eliminated, in one lane's draw.
+  float ScoreIn(const Scratch& s, std::size_t choice, std::uint32_t lane) const {
+    return isFixed_[choice] != 0 ? fixedScores_[choice]
+                                 : s.scores[std::size_t{varyingSlot_[choice]} * kLanes + lane];
+  }
+  bool OutIn(const Scratch& s, std::size_t choice, std::uint32_t lane) const {
+    return isFixed_[choice] != 0
+               ? fixedOut_[choice] != 0
+               : s.eliminated[std::size_t{varyingSlot_[choice]} * kLanes + lane] != 0;
+  }
   void OneRanking();
   void CentralImportances();
   void Confidence(const RobustnessProgress& progress);
@@ -582,10 +594,26 @@ class Analysis {
   std::vector<std::uint32_t> order_;  // model indices in the evaluation's order
   std::vector<std::uint8_t> eliminatedInEvaluation_;
   int leader_ = -1, runnerUp_ = -1;  // model indices
+  // Choices whose score is the same in every draw (no drawn value, no drawn
+  // importance) are scored once: draws score and rank the others, and of
+  // these only the first places that are not eliminated, best first, can
+  // place. A choice below the last of them cannot.
+  std::vector<std::uint8_t> isFixed_;       // per choice
+  std::vector<float> fixedScores_;          // per choice, where fixed
+  std::vector<std::uint8_t> fixedOut_;      // eliminated, where fixed
+  std::vector<std::uint32_t> varying_;      // the other choices
+  std::vector<std::uint32_t> varyingSlot_;  // per choice: its place in varying_
+  std::vector<std::uint32_t> fixedFirst_;   // at most places_, in ranking order
+  std::vector<std::uint64_t> fixedFirstKeys_;
+  std::vector<std::uint32_t> fixedPair_;  // leader and runner-up when fixed, not among them
+  bool fixedFull_ = false;                // fixedFirst_ holds places_ choices
+  std::uint64_t fixedLastKey_ = 0;        // the rank key of its last when full, else 0
+  float fixedLastScore_ = 0.0f;
   std::vector<Scratch> scratch_;
   std::mutex countsMutex_;
-  std::vector<std::uint32_t> rankCounts_;  // [place x choice]
-  std::vector<std::int32_t> leaders_;      // per draw: the choice ranked first, or -1
+  std::vector<std::uint32_t> rankCounts_;  // [choice x place]
+  std::uint32_t FirstCount(std::size_t choice) const { return rankCounts_[choice * places_]; }
+  std::vector<std::int32_t> leaders_;  // per draw: the choice ranked first, or -1
   std::vector<std::uint32_t> eliminatedCounts_;
   std::uint64_t runnerUpAbove_ = 0;
   std::uint32_t drawsDone_ = 0;
@@ -638,7 +666,7 @@ void Analysis::CountBlock(Scratch& s, std::uint32_t first, std::uint32_t count) 
   for (std::uint32_t d = 0; d < count; ++d) {
     const std::uint32_t* places = s.places.data() + std::size_t{d} * places_;
     const std::uint8_t filled = s.placeCounts[d];
-    for (std::uint32_t r = 0; r < filled; ++r) ++rankCounts_[r * choiceCount_ + places[r]];
+    for (std::uint32_t r = 0; r < filled; ++r) ++rankCounts_[places[r] * places_ + r];
     leaders_[first + d] = filled != 0 ? static_cast<std::int32_t>(places[0]) : -1;
   }
 }
@@ -646,7 +674,6 @@ void Analysis::CountBlock(Scratch& s, std::uint32_t first, std::uint32_t count) 
 void Analysis::DrawBlock(Scratch& s, std::uint32_t block) {
   const std::uint32_t first = block * kBlockDraws;
   const std::uint32_t count = std::min(kBlockDraws, options_.draws - first);
-  const std::size_t n = choiceCount_;
   float totals[kLanes];
   if (!plan_.drawsImportances) plan_.fixedWeights(plan_.importances, s.weights.data(), totals);
   for (std::uint32_t group = 0; group < count; group += kLanes) {
@@ -654,21 +681,23 @@ void Analysis::DrawBlock(Scratch& s, std::uint32_t block) {
     for (int lane = 0; lane < kLanes; ++lane)
       keys[lane] = DrawKey(plan_.seedKey, first + group + static_cast<std::uint32_t>(lane));
     if (plan_.drawsImportances) plan_.drawWeights(keys, s.weights.data(), totals);
-    for (std::size_t c = 0; c < n; ++c) {
-      const ChoicePlan& choice = plan_.choices[c];
-      std::uint8_t* out = s.eliminated.data() + c * kLanes;
+    for (std::size_t j = 0; j < varying_.size(); ++j) {
+      const ChoicePlan& choice = plan_.choices[varying_[j]];
+      const std::size_t at = j * kLanes;
       if (choice.bounded) {
-        plan_.boundLanes(choice, keys, s.weights.data(), totals, s.lowEnds.data() + c * kLanes,
-                         s.highEnds.data() + c * kLanes, out);
+        plan_.boundLanes(choice, keys, s.weights.data(), totals, s.lowEnds.data() + at,
+                         s.highEnds.data() + at, s.eliminated.data() + at);
       } else {
-        plan_.scoreLanes(choice, keys, s.weights.data(), totals, s.scores.data() + c * kLanes, out);
+        plan_.scoreLanes(choice, keys, s.weights.data(), totals, s.scores.data() + at,
+                         s.eliminated.data() + at);
       }
     }
     const std::uint32_t lanes = std::min<std::uint32_t>(kLanes, count - group);
     for (std::uint32_t lane = 0; lane < lanes; ++lane) {
       const std::uint32_t d = group + lane;
       std::uint32_t* places = s.places.data() + std::size_t{d} * places_;
-      for (std::size_t c = 0; c < n; ++c) s.eliminatedCounts[c] += s.eliminated[c * kLanes + lane];
+      for (std::size_t j = 0; j < varying_.size(); ++j)
+        s.eliminatedCounts[j] += s.eliminated[j * kLanes + lane];
       const std::size_t filled = plan_.anyBounded
                                      ? RankSettled(s, lane, keys[lane], totals[lane], places)
                                      : RankExact(s, lane, places);
@@ -681,10 +710,12 @@ void Analysis::DrawBlock(Scratch& s, std::uint32_t block) {
 // The ranking of one lane's draw when every score is the engine's: its first
 // places, and whether the runner-up ranks above the leader.
 std::size_t Analysis::RankExact(Scratch& s, std::uint32_t lane, std::uint32_t* places) {
-  s.keys.clear();
-  for (std::size_t c = 0; c < choiceCount_; ++c) {
-    if (s.eliminated[c * kLanes + lane] != 0) continue;
-    s.keys.push_back(RankKey(s.scores[c * kLanes + lane], plan_.choices[c].rankingPosition));
+  s.keys.assign(fixedFirstKeys_.begin(), fixedFirstKeys_.end());
+  for (std::size_t j = 0; j < varying_.size(); ++j) {
+    const std::size_t i = j * kLanes + lane;
+    if (s.eliminated[i] != 0) continue;
+    const std::uint64_t key = RankKey(s.scores[i], plan_.choices[varying_[j]].rankingPosition);
+    if (key > fixedLastKey_) s.keys.push_back(key);
   }
   const std::size_t filled = std::min(places_, s.keys.size());
   std::partial_sort(s.keys.begin(), s.keys.begin() + static_cast<std::ptrdiff_t>(filled),
@@ -692,14 +723,12 @@ std::size_t Analysis::RankExact(Scratch& s, std::uint32_t lane, std::uint32_t* p
   for (std::size_t r = 0; r < filled; ++r)
     places[r] = order_[0xFFFFFFFFu - static_cast<std::uint32_t>(s.keys[r])];
   if (runnerUp_ >= 0) {
-    const auto key = [&](int c) {
-      const std::size_t i = static_cast<std::size_t>(c);
-      return RankKey(s.scores[i * kLanes + lane], plan_.choices[i].rankingPosition);
+    const std::size_t l = static_cast<std::size_t>(leader_);
+    const std::size_t r = static_cast<std::size_t>(runnerUp_);
+    const auto key = [&](std::size_t c) {
+      return RankKey(ScoreIn(s, c, lane), plan_.choices[c].rankingPosition);
     };
-    const std::uint8_t* out = s.eliminated.data() + lane;
-    const std::size_t l = static_cast<std::size_t>(leader_) * kLanes;
-    const std::size_t r = static_cast<std::size_t>(runnerUp_) * kLanes;
-    if (out[r] == 0 && (out[l] != 0 || key(runnerUp_) > key(leader_))) ++s.runnerUpAbove;
+    if (!OutIn(s, r, lane) && (OutIn(s, l, lane) || key(r) > key(l))) ++s.runnerUpAbove;
   }
   return filled;
 }
@@ -733,17 +762,23 @@ std::size_t Analysis::RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t 
   };
   std::vector<Standing>& standings = s.standings;
   standings.clear();
-  for (std::size_t c = 0; c < choiceCount_; ++c) {
-    const std::size_t i = c * kLanes + lane;
+  for (std::size_t j = 0; j < varying_.size(); ++j) {
+    const std::uint32_t c = varying_[j];
+    const std::size_t i = j * kLanes + lane;
     if (s.eliminated[i] != 0) continue;
-    Standing standing{s.scores[i], s.scores[i], plan_.choices[c].rankingPosition,
-                      static_cast<std::uint32_t>(c)};
+    Standing standing{s.scores[i], s.scores[i], plan_.choices[c].rankingPosition, c};
     if (plan_.choices[c].bounded) {
       standing.low = s.lowEnds[i];
       standing.high = s.highEnds[i];
       if (std::isinf(standing.low) || std::isinf(standing.high)) settle(standing);
     }
+    const bool pair = static_cast<int>(c) == leader_ || static_cast<int>(c) == runnerUp_;
+    if (fixedFull_ && standing.high < fixedLastScore_ && !pair) continue;
     standings.push_back(standing);
+  }
+  for (const auto* fixed : {&fixedFirst_, &fixedPair_}) {
+    for (const std::uint32_t c : *fixed)
+      standings.push_back({fixedScores_[c], fixedScores_[c], plan_.choices[c].rankingPosition, c});
   }
   // Groups of overlapping standings: by high end, highest first, each that
   // reaches the lowest low end of the group so far joins it. The groups
@@ -774,7 +809,7 @@ std::size_t Analysis::RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t 
   std::partial_sort(standings.begin(), standings.begin() + static_cast<std::ptrdiff_t>(filled),
                     standings.end(), Before);
   for (std::size_t r = 0; r < filled; ++r) places[r] = standings[r].choice;
-  if (runnerUp_ >= 0 && s.eliminated[static_cast<std::size_t>(runnerUp_) * kLanes + lane] == 0) {
+  if (runnerUp_ >= 0 && !OutIn(s, static_cast<std::size_t>(runnerUp_), lane)) {
     const Standing* leader = nullptr;
     const Standing* runnerUp = nullptr;
     for (const Standing& standing : standings) {
@@ -784,6 +819,52 @@ std::size_t Analysis::RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t 
     if (leader == nullptr || Before(*runnerUp, *leader)) ++s.runnerUpAbove;
   }
   return filled;
+}
+
+// The scores of the choices that no draw changes, and the first places of
+// them that are not eliminated.
+void Analysis::SettleFixedScores() {
+  const std::size_t n = choiceCount_;
+  isFixed_.assign(n, 0);
+  fixedScores_.assign(n, 0.0f);
+  fixedOut_.assign(n, 0);
+  varying_.clear();
+  varyingSlot_.assign(n, 0);
+  std::vector<float> weights(plan_.factorCount * kLanes);
+  float totals[kLanes];
+  plan_.fixedWeights(plan_.importances, weights.data(), totals);
+  std::vector<std::uint64_t> keys;
+  for (std::size_t c = 0; c < n; ++c) {
+    const ChoicePlan& choice = plan_.choices[c];
+    if (plan_.drawsImportances || choice.opCount != 0) {
+      varyingSlot_[c] = static_cast<std::uint32_t>(varying_.size());
+      varying_.push_back(static_cast<std::uint32_t>(c));
+      continue;
+    }
+    isFixed_[c] = 1;
+    const std::uint64_t noKey = 0;  // no op draws
+    plan_.scoreLanes<1>(choice, &noKey, weights.data(), totals, &fixedScores_[c], &fixedOut_[c]);
+    if (fixedOut_[c] == 0) keys.push_back(RankKey(fixedScores_[c], choice.rankingPosition));
+  }
+  const std::size_t first = std::min(places_, keys.size());
+  std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end(),
+                    std::greater<>());
+  keys.resize(first);
+  fixedFirstKeys_ = keys;
+  fixedFirst_.clear();
+  for (const std::uint64_t key : keys)
+    fixedFirst_.push_back(order_[0xFFFFFFFFu - static_cast<std::uint32_t>(key)]);
+  fixedFull_ = first == places_ && first != 0;
+  fixedLastKey_ = fixedFull_ ? keys.back() : 0;
+  fixedLastScore_ = fixedFull_ ? fixedScores_[fixedFirst_.back()] : 0.0f;
+  fixedPair_.clear();
+  for (const int c : {leader_, runnerUp_}) {
+    if (c < 0) continue;
+    const std::uint32_t i = static_cast<std::uint32_t>(c);
+    if (isFixed_[i] != 0 && fixedOut_[i] == 0 &&
+        std::find(fixedFirst_.begin(), fixedFirst_.end(), i) == fixedFirst_.end())
+      fixedPair_.push_back(i);
+  }
 }
 
 // Nothing is drawn: the ranking of the model's single values stands for
@@ -796,7 +877,6 @@ void Analysis::OneRanking() {
   options_.draws = saved;
   const std::uint32_t draws = options_.draws;
   for (std::uint32_t& count : rankCounts_) count *= draws;
-  for (std::uint32_t& count : s.eliminatedCounts) count *= draws;
   s.runnerUpAbove *= draws;
   drawsDone_ = draws;
   std::fill(leaders_.begin(), leaders_.end(), leaders_[0]);
@@ -808,7 +888,7 @@ void Analysis::CentralImportances() {
   if (options_.spread <= 0.0f) return;
   if (!plan_.drawsImportances) {  // nothing varies: the importances themselves
     for (std::size_t c = 0; c < choiceCount_; ++c)
-      if (rankCounts_[c] != 0)
+      if (FirstCount(c) != 0)
         central_[c].assign(plan_.importances.begin(), plan_.importances.end());
     return;
   }
@@ -824,7 +904,7 @@ void Analysis::CentralImportances() {
     for (std::size_t f = 0; f < m; ++f) sums[f] += plan_.drawnImportance(key, f);
   }
   for (std::size_t c = 0; c < choiceCount_; ++c)
-    for (double& sum : central_[c]) sum /= rankCounts_[c];
+    for (double& sum : central_[c]) sum /= FirstCount(c);
 }
 
 // For each choice that ranks first in some draw, the data draws in which it
@@ -836,18 +916,18 @@ void Analysis::Confidence(const RobustnessProgress& progress) {
   hasConfidence_.assign(choiceCount_, 0);
   if (options_.spread <= 0.0f || !plan_.drawsImportances) {
     for (std::size_t c = 0; c < choiceCount_; ++c) {
-      confidence_[c] = rankCounts_[c];
-      hasConfidence_[c] = rankCounts_[c] != 0 ? 1 : 0;
+      confidence_[c] = FirstCount(c);
+      hasConfidence_[c] = FirstCount(c) != 0 ? 1 : 0;
     }
     return;
   }
   std::vector<std::uint32_t> candidates;
   for (std::size_t c = 0; c < choiceCount_; ++c)
-    if (rankCounts_[c] != 0) candidates.push_back(static_cast<std::uint32_t>(c));
+    if (FirstCount(c) != 0) candidates.push_back(static_cast<std::uint32_t>(c));
   std::vector<std::uint32_t> rivals(choiceCount_);
   for (std::size_t c = 0; c < choiceCount_; ++c) rivals[c] = static_cast<std::uint32_t>(c);
   std::sort(rivals.begin(), rivals.end(), [&](std::uint32_t a, std::uint32_t b) {
-    if (rankCounts_[a] != rankCounts_[b]) return rankCounts_[a] > rankCounts_[b];
+    if (FirstCount(a) != FirstCount(b)) return FirstCount(a) > FirstCount(b);
     return plan_.choices[a].rankingPosition < plan_.choices[b].rankingPosition;
   });
   // The central importances as the model would hold them, and their weights.
@@ -940,9 +1020,8 @@ void Analysis::Assemble() {
     ChoiceRobustness entry;
     entry.choice = plan_.choiceRecords[c];
     entry.eliminatedInEvaluation = eliminatedInEvaluation_[c] != 0;
-    entry.rankCounts.resize(places_);
-    for (std::size_t r = 0; r < places_; ++r)
-      entry.rankCounts[r] = rankCounts_[r * choiceCount_ + c];
+    const auto counts = rankCounts_.begin() + static_cast<std::ptrdiff_t>(c * places_);
+    entry.rankCounts.assign(counts, counts + static_cast<std::ptrdiff_t>(places_));
     entry.eliminatedCount = eliminatedCounts_[c];
     entry.centralImportances = std::move(central_[c]);
     if (!hasConfidence_.empty() && hasConfidence_[c] != 0) {
@@ -966,27 +1045,34 @@ bool Analysis::Run(const RobustnessProgress& progress) {
   unsigned cores = options_.threads != 0 ? options_.threads : std::thread::hardware_concurrency();
   workers_ = std::max(1u, std::min<unsigned>(cores, varies ? blocks : 1));
 
-  const std::size_t perWorker = n * kLanes * (sizeof(float) + 2 * sizeof(double) + 1) +
-                                n * sizeof(Standing) + m * kLanes * sizeof(float) +
-                                n * (sizeof(std::uint64_t) + sizeof(std::uint32_t)) +
-                                kBlockDraws * (places_ * sizeof(std::uint32_t) + 1);
   const std::size_t shared =
-      places_ * n * sizeof(std::uint32_t) + std::size_t{options_.draws} * sizeof(std::int32_t);
+      places_ * n * sizeof(std::uint32_t) + std::size_t{options_.draws} * sizeof(std::int32_t) +
+      n * (sizeof(float) + sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t) + 2) +
+      m * kLanes * sizeof(float);
+  if (!MemoryFor(shared)) return false;
+  SettleFixedScores();
+  // The threads keep what varies from draw to draw only.
+  const std::size_t v = varying_.size();
+  const std::size_t ranked = v + places_ + 2;
+  const std::size_t perWorker = v * kLanes * (sizeof(float) + 2 * sizeof(double) + 1) +
+                                ranked * (sizeof(Standing) + sizeof(std::uint64_t)) +
+                                m * kLanes * sizeof(float) + v * sizeof(std::uint32_t) +
+                                kBlockDraws * (places_ * sizeof(std::uint32_t) + 1);
   if (!MemoryFor(shared + perWorker * workers_)) return false;
   scratch_.resize(workers_);
   for (Scratch& s : scratch_) {
-    s.scores.resize(n * kLanes);
+    s.scores.resize(v * kLanes);
     if (plan_.anyBounded) {
-      s.lowEnds.resize(n * kLanes);
-      s.highEnds.resize(n * kLanes);
-      s.standings.reserve(n);
+      s.lowEnds.resize(v * kLanes);
+      s.highEnds.resize(v * kLanes);
+      s.standings.reserve(ranked);
     }
-    s.eliminated.resize(n * kLanes);
+    s.eliminated.resize(v * kLanes);
     s.weights.resize(m * kLanes);
-    s.keys.reserve(n);
+    s.keys.reserve(ranked);
     s.places.resize(kBlockDraws * places_);
     s.placeCounts.resize(kBlockDraws);
-    s.eliminatedCounts.assign(n, 0);
+    s.eliminatedCounts.assign(v, 0);
   }
   rankCounts_.assign(places_ * n, 0);
   leaders_.assign(std::max<std::uint32_t>(options_.draws, 1), -1);
@@ -1010,8 +1096,9 @@ bool Analysis::Run(const RobustnessProgress& progress) {
     }
   }
   eliminatedCounts_.assign(n, 0);
+  for (std::size_t c = 0; c < n; ++c) eliminatedCounts_[c] = fixedOut_[c] != 0 ? drawsDone_ : 0;
   for (const Scratch& s : scratch_) {
-    for (std::size_t c = 0; c < n; ++c) eliminatedCounts_[c] += s.eliminatedCounts[c];
+    for (std::size_t j = 0; j < v; ++j) eliminatedCounts_[varying_[j]] += s.eliminatedCounts[j];
     runnerUpAbove_ += s.runnerUpAbove;
   }
   CentralImportances();
