@@ -546,9 +546,9 @@ struct Scratch {
   std::vector<double> highEnds;
   std::vector<Standing> standings;
   std::vector<std::uint8_t> eliminated;
-  std::vector<float> weights;         // [factor x kLanes + lane]
-  std::vector<std::uint64_t> keys;    // rank keys of one draw
-  std::vector<std::uint32_t> places;  // [draw of the block x places]
+  std::vector<float> weights;               // [factor x kLanes + lane]
+  std::vector<std::uint64_t> best[kLanes];  // rank keys of the first places of each draw
+  std::vector<std::uint32_t> places;        // [draw of the block x places]
   std::vector<std::uint8_t> placeCounts;
   std::vector<std::uint32_t> eliminatedCounts;  // per varying choice
   std::uint64_t runnerUpAbove = 0;
@@ -565,7 +565,7 @@ class Analysis {
 
  private:
   void DrawBlock(Scratch& scratch, std::uint32_t block);
-  std::size_t RankExact(Scratch& s, std::uint32_t lane, std::uint32_t* places);
+  void RankExact(Scratch& s, std::uint32_t group, std::uint32_t lanes);
   std::size_t RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t key, float total,
                           std::uint32_t* places);
   void CountBlock(Scratch& scratch, std::uint32_t first, std::uint32_t count);
@@ -598,16 +598,16 @@ class Analysis {
   // importance) are scored once: draws score and rank the others, and of
   // these only the first places that are not eliminated, best first, can
   // place. A choice below the last of them cannot.
-  std::vector<std::uint8_t> isFixed_;       // per choice
-  std::vector<float> fixedScores_;          // per choice, where fixed
-  std::vector<std::uint8_t> fixedOut_;      // eliminated, where fixed
-  std::vector<std::uint32_t> varying_;      // the other choices
-  std::vector<std::uint32_t> varyingSlot_;  // per choice: its place in varying_
-  std::vector<std::uint32_t> fixedFirst_;   // at most places_, in ranking order
+  std::vector<std::uint8_t> isFixed_;            // per choice
+  std::vector<float> fixedScores_;               // per choice, where fixed
+  std::vector<std::uint8_t> fixedOut_;           // eliminated, where fixed
+  std::vector<std::uint32_t> varying_;           // the other choices
+  std::vector<std::uint32_t> varyingSlot_;       // per choice: its place in varying_
+  std::vector<std::uint32_t> varyingPositions_;  // in the evaluation's ranking
+  std::vector<std::uint32_t> fixedFirst_;        // at most places_, in ranking order
   std::vector<std::uint64_t> fixedFirstKeys_;
   std::vector<std::uint32_t> fixedPair_;  // leader and runner-up when fixed, not among them
   bool fixedFull_ = false;                // fixedFirst_ holds places_ choices
-  std::uint64_t fixedLastKey_ = 0;        // the rank key of its last when full, else 0
   float fixedLastScore_ = 0.0f;
   std::vector<Scratch> scratch_;
   std::mutex countsMutex_;
@@ -693,44 +693,65 @@ void Analysis::DrawBlock(Scratch& s, std::uint32_t block) {
       }
     }
     const std::uint32_t lanes = std::min<std::uint32_t>(kLanes, count - group);
+    for (std::size_t j = 0; j < varying_.size(); ++j)
+      for (std::uint32_t lane = 0; lane < lanes; ++lane)
+        s.eliminatedCounts[j] += s.eliminated[j * kLanes + lane];
+    if (!plan_.anyBounded) {
+      RankExact(s, group, lanes);
+      continue;
+    }
     for (std::uint32_t lane = 0; lane < lanes; ++lane) {
       const std::uint32_t d = group + lane;
       std::uint32_t* places = s.places.data() + std::size_t{d} * places_;
-      for (std::size_t j = 0; j < varying_.size(); ++j)
-        s.eliminatedCounts[j] += s.eliminated[j * kLanes + lane];
-      const std::size_t filled = plan_.anyBounded
-                                     ? RankSettled(s, lane, keys[lane], totals[lane], places)
-                                     : RankExact(s, lane, places);
-      s.placeCounts[d] = static_cast<std::uint8_t>(filled);
+      s.placeCounts[d] =
+          static_cast<std::uint8_t>(RankSettled(s, lane, keys[lane], totals[lane], places));
     }
   }
   CountBlock(s, first, count);
 }
 
-// The ranking of one lane's draw when every score is the engine's: its first
-// places, and whether the runner-up ranks above the leader.
-std::size_t Analysis::RankExact(Scratch& s, std::uint32_t lane, std::uint32_t* places) {
-  s.keys.assign(fixedFirstKeys_.begin(), fixedFirstKeys_.end());
+// The rankings of a group's draws when every score is the engine's: their
+// first places, and whether the runner-up ranks above the leader.
+void Analysis::RankExact(Scratch& s, std::uint32_t group, std::uint32_t lanes) {
+  // Each draw's best keys so far, the least of them in front: most keys are
+  // below it. One pass over the choices serves every draw of the group.
+  for (std::uint32_t lane = 0; lane < lanes; ++lane) {
+    s.best[lane].assign(fixedFirstKeys_.begin(), fixedFirstKeys_.end());
+    std::make_heap(s.best[lane].begin(), s.best[lane].end(), std::greater<>());
+  }
   for (std::size_t j = 0; j < varying_.size(); ++j) {
-    const std::size_t i = j * kLanes + lane;
-    if (s.eliminated[i] != 0) continue;
-    const std::uint64_t key = RankKey(s.scores[i], plan_.choices[varying_[j]].rankingPosition);
-    if (key > fixedLastKey_) s.keys.push_back(key);
+    const float* scores = s.scores.data() + j * kLanes;
+    const std::uint8_t* out = s.eliminated.data() + j * kLanes;
+    for (std::uint32_t lane = 0; lane < lanes; ++lane) {
+      if (out[lane] != 0) continue;
+      const std::uint64_t key = RankKey(scores[lane], varyingPositions_[j]);
+      std::vector<std::uint64_t>& best = s.best[lane];
+      if (best.size() < places_) {
+        best.push_back(key);
+        std::push_heap(best.begin(), best.end(), std::greater<>());
+      } else if (key > best.front()) {
+        std::pop_heap(best.begin(), best.end(), std::greater<>());
+        best.back() = key;
+        std::push_heap(best.begin(), best.end(), std::greater<>());
+      }
+    }
   }
-  const std::size_t filled = std::min(places_, s.keys.size());
-  std::partial_sort(s.keys.begin(), s.keys.begin() + static_cast<std::ptrdiff_t>(filled),
-                    s.keys.end(), std::greater<>());
-  for (std::size_t r = 0; r < filled; ++r)
-    places[r] = order_[0xFFFFFFFFu - static_cast<std::uint32_t>(s.keys[r])];
-  if (runnerUp_ >= 0) {
-    const std::size_t l = static_cast<std::size_t>(leader_);
-    const std::size_t r = static_cast<std::size_t>(runnerUp_);
-    const auto key = [&](std::size_t c) {
-      return RankKey(ScoreIn(s, c, lane), plan_.choices[c].rankingPosition);
-    };
-    if (!OutIn(s, r, lane) && (OutIn(s, l, lane) || key(r) > key(l))) ++s.runnerUpAbove;
+  for (std::uint32_t lane = 0; lane < lanes; ++lane) {
+    std::vector<std::uint64_t>& best = s.best[lane];
+    std::sort_heap(best.begin(), best.end(), std::greater<>());  // best first
+    std::uint32_t* places = s.places.data() + std::size_t{group + lane} * places_;
+    for (std::size_t r = 0; r < best.size(); ++r)
+      places[r] = order_[0xFFFFFFFFu - static_cast<std::uint32_t>(best[r])];
+    s.placeCounts[group + lane] = static_cast<std::uint8_t>(best.size());
+    if (runnerUp_ >= 0) {
+      const std::size_t l = static_cast<std::size_t>(leader_);
+      const std::size_t r = static_cast<std::size_t>(runnerUp_);
+      const auto key = [&](std::size_t c) {
+        return RankKey(ScoreIn(s, c, lane), plan_.choices[c].rankingPosition);
+      };
+      if (!OutIn(s, r, lane) && (OutIn(s, l, lane) || key(r) > key(l))) ++s.runnerUpAbove;
+    }
   }
-  return filled;
 }
 
 namespace {
@@ -829,6 +850,7 @@ void Analysis::SettleFixedScores() {
   fixedScores_.assign(n, 0.0f);
   fixedOut_.assign(n, 0);
   varying_.clear();
+  varyingPositions_.clear();
   varyingSlot_.assign(n, 0);
   std::vector<float> weights(plan_.factorCount * kLanes);
   float totals[kLanes];
@@ -839,6 +861,7 @@ void Analysis::SettleFixedScores() {
     if (plan_.drawsImportances || choice.opCount != 0) {
       varyingSlot_[c] = static_cast<std::uint32_t>(varying_.size());
       varying_.push_back(static_cast<std::uint32_t>(c));
+      varyingPositions_.push_back(choice.rankingPosition);
       continue;
     }
     isFixed_[c] = 1;
@@ -855,7 +878,6 @@ void Analysis::SettleFixedScores() {
   for (const std::uint64_t key : keys)
     fixedFirst_.push_back(order_[0xFFFFFFFFu - static_cast<std::uint32_t>(key)]);
   fixedFull_ = first == places_ && first != 0;
-  fixedLastKey_ = fixedFull_ ? keys.back() : 0;
   fixedLastScore_ = fixedFull_ ? fixedScores_[fixedFirst_.back()] : 0.0f;
   fixedPair_.clear();
   for (const int c : {leader_, runnerUp_}) {
@@ -924,8 +946,16 @@ void Analysis::Confidence(const RobustnessProgress& progress) {
   std::vector<std::uint32_t> candidates;
   for (std::size_t c = 0; c < choiceCount_; ++c)
     if (FirstCount(c) != 0) candidates.push_back(static_cast<std::uint32_t>(c));
-  std::vector<std::uint32_t> rivals(choiceCount_);
-  for (std::size_t c = 0; c < choiceCount_; ++c) rivals[c] = static_cast<std::uint32_t>(c);
+  // Under fixed importances a rival without drawn values scores the same in
+  // every draw: the best of those is found once per candidate.
+  std::vector<std::uint32_t> rivals, steadyRivals;
+  for (std::size_t c = 0; c < choiceCount_; ++c) {
+    const ChoicePlan& plan = plan_.choices[c];
+    const Op* first = plan_.ops.data() + plan.firstOp;
+    const bool drawn = std::any_of(first, first + plan.opCount,
+                                   [](const Op& op) { return op.kind != OpKind::Fixed; });
+    (drawn ? rivals : steadyRivals).push_back(static_cast<std::uint32_t>(c));
+  }
   std::sort(rivals.begin(), rivals.end(), [&](std::uint32_t a, std::uint32_t b) {
     if (FirstCount(a) != FirstCount(b)) return FirstCount(a) > FirstCount(b);
     return plan_.choices[a].rankingPosition < plan_.choices[b].rankingPosition;
@@ -943,8 +973,24 @@ void Analysis::Confidence(const RobustnessProgress& progress) {
     plan_.fixedWeights(importances, weights[i].data(), laneTotals);
     totals[i] = laneTotals[0];
   }
+  std::vector<std::uint64_t> bestSteady(candidates.size(), 0);  // 0: none
+  const auto candidateCount = static_cast<std::uint32_t>(candidates.size());
+  RunItems(candidateCount, std::min<unsigned>(workers_, std::max<std::uint32_t>(candidateCount, 1)),
+           [&](unsigned, std::uint32_t i) {
+             const std::uint64_t noKey = 0;  // nothing drawn
+             for (const std::uint32_t other : steadyRivals) {
+               if (other == candidates[i]) continue;
+               const ChoicePlan& otherPlan = plan_.choices[other];
+               float score = 0.0f;
+               std::uint8_t out = 0;
+               plan_.scoreLanes<1>(otherPlan, &noKey, weights[i].data(), &totals[i], &score, &out);
+               if (out == 0)
+                 bestSteady[i] = std::max(bestSteady[i], RankKey(score, otherPlan.rankingPosition));
+             }
+           },
+           {});
   const std::uint32_t blocks = (drawsDone_ + kBlockDraws - 1) / kBlockDraws;
-  const std::uint32_t items = static_cast<std::uint32_t>(candidates.size()) * blocks;
+  const std::uint32_t items = candidateCount * blocks;
   std::vector<std::uint32_t> itemCounts(items, 0);
   const std::uint64_t totalDraws = std::uint64_t{items} * kBlockDraws;
   auto process = [&](unsigned worker, std::uint32_t item) {
@@ -969,13 +1015,13 @@ void Analysis::Confidence(const RobustnessProgress& progress) {
       std::uint64_t ownKey[kLanes] = {};
       int left = 0;
       for (std::uint32_t lane = 0; lane < lanes; ++lane) {
-        ahead[lane] = ownOut[lane] == 0;
         ownKey[lane] = RankKey(own[lane], plan.rankingPosition);
+        ahead[lane] = ownOut[lane] == 0 && ownKey[lane] > bestSteady[i];
         left += ahead[lane] ? 1 : 0;
       }
       float rival[kLanes];
       std::uint8_t rivalOut[kLanes];
-      for (std::size_t r = 0; r < choiceCount_ && left != 0; ++r) {
+      for (std::size_t r = 0; r < rivals.size() && left != 0; ++r) {
         const std::uint32_t other = rivals[r];
         if (other == candidate) continue;
         const ChoicePlan& otherPlan = plan_.choices[other];
@@ -1047,7 +1093,7 @@ bool Analysis::Run(const RobustnessProgress& progress) {
 
   const std::size_t shared =
       places_ * n * sizeof(std::uint32_t) + std::size_t{options_.draws} * sizeof(std::int32_t) +
-      n * (sizeof(float) + sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t) + 2) +
+      n * (sizeof(float) + sizeof(std::uint64_t) + 3 * sizeof(std::uint32_t) + 2) +
       m * kLanes * sizeof(float);
   if (!MemoryFor(shared)) return false;
   SettleFixedScores();
@@ -1069,7 +1115,7 @@ bool Analysis::Run(const RobustnessProgress& progress) {
     }
     s.eliminated.resize(v * kLanes);
     s.weights.resize(m * kLanes);
-    s.keys.reserve(ranked);
+    for (std::vector<std::uint64_t>& best : s.best) best.reserve(places_);
     s.places.resize(kBlockDraws * places_);
     s.placeCounts.resize(kBlockDraws);
     s.eliminatedCounts.assign(v, 0);

@@ -436,6 +436,52 @@ TEST_F(RobustnessTest, ResultsOfKnownModelsStayTheSame) {
   }
 }
 
+// Leader and runner-up are weighed against each other in every draw, even
+// when no draw changes one of them and it lies far below the first places:
+// here a NaN score, which the evaluation leaves where it stands in its
+// ranking (first or second) and a draw ranks below every number, under more
+// than a hundred fixed choices.
+TEST_F(RobustnessTest, AFixedLeaderOrRunnerUpBelowTheFirstPlacesIsWeighed) {
+  for (const bool nanLeads : {true, false}) {
+    for (const bool fixedAfterTheRange : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "NaN leads " << nanLeads << ", a fixed value after "
+                                        << "the range " << fixedAfterTheRange);
+      testing::ModelRecords own;
+      AddFactor(own.model, {.code = "  a",
+                            .name = "a",
+                            .type = FactorType::HV,
+                            .importance = 60,
+                            .limited = true,
+                            .maxLimit = 100,
+                            .minLimit = 0});
+      AddFactor(own.model, {.code = "  b", .name = "b", .type = FactorType::HV, .importance = 40});
+      auto choose = [&](std::size_t n, float high, float low) {
+        Choice* choice = AddChoice(own.choices, NthCode(n, 'A'), "C");
+        AddCell(*choice, "  a", high, low);
+        if (fixedAfterTheRange) AddCell(*choice, "  b", 5, 5);
+      };
+      for (std::size_t n = 0; n < 120; ++n) {
+        const float value = 10 + static_cast<float>(n) / 4;
+        choose(n, value, value);
+      }
+      choose(120, NAN, NAN);
+      // Ranked first by the evaluation; past the limit it is eliminated there,
+      // and the NaN choice leads.
+      choose(121, nanLeads ? 120 : 100, 90);
+      RobustnessResult result;
+      ASSERT_TRUE(runRobustness(own.model, own.choices, {.draws = 3000, .threads = 3}, result));
+      ASSERT_GE(result.runnerUp, 0);
+      const ChoiceRobustness& leader = result.choices[static_cast<std::size_t>(result.leader)];
+      const ChoiceRobustness& runnerUp = result.choices[static_cast<std::size_t>(result.runnerUp)];
+      const ChoiceRobustness& nan = nanLeads ? leader : runnerUp;
+      EXPECT_TRUE(SameCode(nan.choice->code, NthCode(120, 'A')));
+      EXPECT_EQ(nan.rankCounts[0], 0u);
+      EXPECT_EQ(nan.eliminatedCount, 0u);
+      EXPECT_EQ(result.runnerUpAboveCount, nanLeads ? result.drawsDone : 0u);
+    }
+  }
+}
+
 // The central importances lean towards what a choice is good at.
 TEST_F(RobustnessTest, CentralImportancesFavourEachLeadersStrength) {
   TwoByTwo({9, 9}, {3, 3}, {3, 3}, {9, 9});
