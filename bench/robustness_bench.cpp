@@ -2,6 +2,8 @@
 // choices and 200 factors, every value a range (or a third of them), on all
 // cores and on one; and a plain scalar loop over the same draws (the same
 // generator, a float sum per choice, the best kept) to compare one core with.
+// Also the analysis as pnreport runs it on the model files of its shapes (the
+// generated model read back from its file), its share of that report.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "evaluation/compare.h"
 #include "evaluation/robustness.h"
 #include "model/pncase.h"
+#include "tools/model_writer.h"
 
 namespace {
 
@@ -110,6 +113,27 @@ void PlainScalarLoop(benchmark::State& state) {
   pn::ResetOpenModel("NEW");
 }
 
+// The default analysis, all cores, on the model as a file of that shape reads back.
+void RobustnessOfModelFile(benchmark::State& state) {
+  {
+    const pn::bench::GeneratedModelFile file(static_cast<std::size_t>(state.range(0)),
+                                             static_cast<std::size_t>(state.range(1)));
+    if (!pn::ReadModelFile(file.path, pn::OpenModel(), pn::OpenChoices())) {
+      state.SkipWithError("model file not read");
+      return;
+    }
+  }
+  pn::RobustnessResult result;
+  for (auto _ : state) {
+    if (!pn::runRobustness({}, result)) {
+      state.SkipWithError("no memory");
+      break;
+    }
+    benchmark::DoNotOptimize(result.choices.data());
+  }
+  pn::ResetOpenModel("NEW");
+}
+
 BENCHMARK(RobustnessAllCores)->Args({300, 200})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RobustnessOneCore)->Args({300, 200})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RobustnessThirdRangedOneCore)
@@ -117,5 +141,15 @@ BENCHMARK(RobustnessThirdRangedOneCore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(PlainScalarLoop)->Args({300, 200})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RobustnessOfModelFile)
+    ->ArgNames({"choices", "factors"})
+    ->Args({300, 200})
+    ->Args({65535, 1})
+    ->Args({1, 65535})
+    ->Args({2, 32767})
+    ->Args({255, 257})
+    ->Args({30, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -139,6 +139,9 @@ for shape in 300:200 65535:1 1:65535 2:32767 255:257 30:2000; do
   [ "$shape" = 300:200 ] && target=150
   figure=$(ms "PnreportJson/choices:${shape%:*}/factors:${shape#*:}/real_time")
   row "pnreport --format json on ${shape%:*} x ${shape#*:}, end to end" "$(printf '%.1f ms' "$figure")" "<= $target ms" "$(le "$figure" "$target")"
+  # Not a target: the share of its robustness section (10,000 draws, all cores).
+  robustness=$(ms "RobustnessOfModelFile/choices:${shape%:*}/factors:${shape#*:}/real_time")
+  printf '%-62s %-36s %-10s %s\n' "  of it, the robustness analysis" "$(printf '%.1f ms' "$robustness")" "(share)" ""
 done
 number=$(ms FormatShortest)
 row "shortest text of a number" "$(printf '%.0f ns' "$(awk -v t="$number" 'BEGIN { print t * 1e6 }')")" "<= 1000 ns" "$(le "$number" 0.001)"
