@@ -530,7 +530,6 @@ std::uint32_t RunItems(std::uint32_t items, unsigned workers,
   return std::min(next.load(), items);
 }
 
-// What one thread works with.
 // A choice's score in a draw, known to within the bound.
 struct Standing {
   double low;  // the engine's score lies between the two; one when settled
@@ -539,9 +538,10 @@ struct Standing {
   std::uint32_t choice;
 };
 
-// Per choice whose score varies (in the order of Analysis::varying_).
+// What one thread works with. Scores, their ends and eliminations are those
+// of the choices that vary, [varying choice x kLanes + lane].
 struct Scratch {
-  std::vector<float> scores;    // [varying choice x kLanes + lane]
+  std::vector<float> scores;
   std::vector<double> lowEnds;  // of bounded choices' scores
   std::vector<double> highEnds;
   std::vector<Standing> standings;
@@ -569,7 +569,11 @@ class Analysis {
   std::size_t RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t key, float total,
                           std::uint32_t* places);
   void CountBlock(Scratch& scratch, std::uint32_t first, std::uint32_t count);
-  void SettleFixedScores();
+  void ScoreTheFixedChoices();
+  // The choice (model index) of a rank key.
+  std::uint32_t ChoiceOf(std::uint64_t rankKey) const {
+    return order_[0xFFFFFFFFu - static_cast<std::uint32_t>(rankKey)];
+  }
   // A choice's score and whether it is eliminated, in one lane's draw.
   float ScoreIn(const Scratch& s, std::size_t choice, std::uint32_t lane) const {
     return isFixed_[choice] != 0 ? fixedScores_[choice]
@@ -594,10 +598,9 @@ class Analysis {
   std::vector<std::uint32_t> order_;  // model indices in the evaluation's order
   std::vector<std::uint8_t> eliminatedInEvaluation_;
   int leader_ = -1, runnerUp_ = -1;  // model indices
-  // Choices whose score is the same in every draw (no drawn value, no drawn
-  // importance) are scored once: draws score and rank the others, and of
-  // these only the first places that are not eliminated, best first, can
-  // place. A choice below the last of them cannot.
+  // A choice whose score is the same in every draw (no drawn value, no drawn
+  // importance) is scored once. The draws score the others and rank them with
+  // the first places of the fixed ones: no fixed choice below those can place.
   std::vector<std::uint8_t> isFixed_;            // per choice
   std::vector<float> fixedScores_;               // per choice, where fixed
   std::vector<std::uint8_t> fixedOut_;           // eliminated, where fixed
@@ -740,8 +743,7 @@ void Analysis::RankExact(Scratch& s, std::uint32_t group, std::uint32_t lanes) {
     std::vector<std::uint64_t>& best = s.best[lane];
     std::sort_heap(best.begin(), best.end(), std::greater<>());  // best first
     std::uint32_t* places = s.places.data() + std::size_t{group + lane} * places_;
-    for (std::size_t r = 0; r < best.size(); ++r)
-      places[r] = order_[0xFFFFFFFFu - static_cast<std::uint32_t>(best[r])];
+    for (std::size_t r = 0; r < best.size(); ++r) places[r] = ChoiceOf(best[r]);
     s.placeCounts[group + lane] = static_cast<std::uint8_t>(best.size());
     if (runnerUp_ >= 0) {
       const std::size_t l = static_cast<std::size_t>(leader_);
@@ -844,7 +846,7 @@ std::size_t Analysis::RankSettled(Scratch& s, std::uint32_t lane, std::uint64_t 
 
 // The scores of the choices that no draw changes, and the first places of
 // them that are not eliminated.
-void Analysis::SettleFixedScores() {
+void Analysis::ScoreTheFixedChoices() {
   const std::size_t n = choiceCount_;
   isFixed_.assign(n, 0);
   fixedScores_.assign(n, 0.0f);
@@ -875,8 +877,7 @@ void Analysis::SettleFixedScores() {
   keys.resize(first);
   fixedFirstKeys_ = keys;
   fixedFirst_.clear();
-  for (const std::uint64_t key : keys)
-    fixedFirst_.push_back(order_[0xFFFFFFFFu - static_cast<std::uint32_t>(key)]);
+  for (const std::uint64_t key : keys) fixedFirst_.push_back(ChoiceOf(key));
   fixedFull_ = first == places_ && first != 0;
   fixedLastScore_ = fixedFull_ ? fixedScores_[fixedFirst_.back()] : 0.0f;
   fixedPair_.clear();
@@ -1096,7 +1097,7 @@ bool Analysis::Run(const RobustnessProgress& progress) {
       n * (sizeof(float) + sizeof(std::uint64_t) + 3 * sizeof(std::uint32_t) + 2) +
       m * kLanes * sizeof(float);
   if (!MemoryFor(shared)) return false;
-  SettleFixedScores();
+  ScoreTheFixedChoices();
   // The threads keep what varies from draw to draw only.
   const std::size_t v = varying_.size();
   const std::size_t ranked = v + places_ + 2;
