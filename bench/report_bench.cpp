@@ -85,13 +85,7 @@ void WeightSensitivities(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PnreportJson)
-    ->ArgNames({"choices", "factors"})
-    ->Args({300, 200})
-    ->Args({65535, 1})
-    ->Args({1, 65535})
-    ->Args({2, 32767})
-    ->Args({255, 257})
-    ->Args({30, 2000})
+    ->Apply(pn::bench::ReportShapes)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(FormatShortest)->Unit(benchmark::kNanosecond);

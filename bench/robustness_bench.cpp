@@ -142,13 +142,7 @@ BENCHMARK(RobustnessThirdRangedOneCore)
     ->UseRealTime();
 BENCHMARK(PlainScalarLoop)->Args({300, 200})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RobustnessOfModelFile)
-    ->ArgNames({"choices", "factors"})
-    ->Args({300, 200})
-    ->Args({65535, 1})
-    ->Args({1, 65535})
-    ->Args({2, 32767})
-    ->Args({255, 257})
-    ->Args({30, 2000})
+    ->Apply(pn::bench::ReportShapes)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -17,6 +17,16 @@ void GenerateOpenModel(const benchmark::State& state) {
                 static_cast<std::size_t>(state.range(1)));
 }
 
+void ReportShapes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"choices", "factors"})
+      ->Args({300, 200})
+      ->Args({65535, 1})
+      ->Args({1, 65535})
+      ->Args({2, 32767})
+      ->Args({255, 257})
+      ->Args({30, 2000});
+}
+
 GeneratedModelFile::GeneratedModelFile(std::size_t choices, std::size_t factors) {
   // The process id keeps benchmarks run side by side apart.
   path = (std::filesystem::temp_directory_path() /

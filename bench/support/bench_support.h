@@ -12,6 +12,10 @@ namespace pn::bench {
 // The open model generated at the benchmark's arguments: choices, factors.
 void GenerateOpenModel(const benchmark::State& state);
 
+// The shapes pnreport is held to: 300 x 200 and the model file's extremes
+// (65,535 records in one section), as choices and factors.
+void ReportShapes(benchmark::internal::Benchmark* b);
+
 // A generated model of that shape written as a model file in the temporary
 // directory; the file goes with the object.
 struct GeneratedModelFile {
