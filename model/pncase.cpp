@@ -726,6 +726,34 @@ class Recycled {
 
 namespace {
 
+constexpr std::size_t kCellGroup = 4;
+
+// Whether the kCellGroup blocks from `blocks` all carry the choice whose
+// bytes are `targetBytes` (one test for all: the fourth byte of each word
+// read is the next field's, shifted out) and the kCellGroup old cells after
+// `cell` each lie right after the one before. A cell's link is read only
+// once the link before it showed the cell to be an old record.
+template <std::size_t... K>
+bool GroupGoesOn(const std::uint8_t* blocks, const DataCell* cell, std::uint32_t targetBytes,
+                 std::index_sequence<K...>) {
+  constexpr std::size_t kBlock = file_layout::kDataCell;
+  auto choiceWord = [](const std::uint8_t* block) {
+    std::uint32_t word;
+    std::memcpy(&word, block + 3, 4);
+    return word;
+  };
+  if ((((choiceWord(blocks + K * kBlock) ^ targetBytes) | ...) << 8) != 0) return false;
+  return ((cell[K].next == cell + K + 1) && ...);
+}
+
+template <std::size_t... K>
+void WriteGroup(const std::uint8_t* blocks, DataCell* first, std::index_sequence<K...>) {
+  constexpr std::size_t kBlock = file_layout::kDataCell;
+  (WriteCellFromBlock(std::span<const std::uint8_t, kBlock>(blocks + K * kBlock, kBlock),
+                      first + K),
+   ...);
+}
+
 // Puts a run of data-value blocks, in file order, each into a cell at the end
 // of its choice's list. The state stays in locals, and the inner loop, which
 // takes nearly every block, calls nothing: stores into the cells could alias
@@ -781,9 +809,22 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
     // only the last cell's link is written, when the next cell comes or the
     // list ends. Both conditions in one branch; the address is taken as
     // computed, as NextOld does.
+    //
+    // Mostly kCellGroup blocks at a time, checked with one branch: with one
+    // block a turn, the loop's cost changed by half with where the build
+    // happened to place it (an unrelated function added elsewhere took the
+    // load of 300 x 200 from 65 to 95 us); four a turn hold 63-66 us.
+    constexpr auto kGroup = std::make_index_sequence<kCellGroup>();
     for (;;) {
       WriteCellFromBlock(blockAt(i), cell);
       ++i;
+      while (count - i >= kCellGroup &&
+             GroupGoesOn(blocks + i * kBlock, cell, targetBytes, kGroup)) {
+        WriteGroup(blocks + i * kBlock, cell + 1, kGroup);
+        cell += kCellGroup;
+        asm("" : "+r"(cell));
+        i += kCellGroup;
+      }
       if (i == count) break;
       DataCell* following = cell + 1;
       const bool goesOn = (cell->next == following) & (choiceBytes(blockAt(i)) == targetBytes);

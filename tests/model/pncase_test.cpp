@@ -395,6 +395,44 @@ TEST_F(Records, LoadOverCellsScatteredInMemory) {
   EXPECT_EQ(overScattered, intoEmpty);
 }
 
+// A choice's old cells lie one after the other but for one place, at every
+// position of a run (values go in several at a time where nothing breaks the
+// run): two neighbours swapped in the list, or one cell left out of it.
+TEST_F(Records, LoadOverCellsWithOneBreakAtEveryPlace) {
+  constexpr std::size_t kValues = 13;
+  GenerateModel(model, choices, 2, kValues);
+  const std::vector<std::uint8_t> image = Image();
+  ASSERT_TRUE(Load(image));
+  std::vector<std::uint8_t> intoEmpty;
+  ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, intoEmpty));
+  for (std::size_t at = 0; at + 1 < kValues; ++at) {
+    for (const bool leaveOut : {false, true}) {
+      SCOPED_TRACE("break at " + std::to_string(at) +
+                   (leaveOut ? ", a cell left out" : ", swapped"));
+      ResetChoiceSet(loadedChoices, "");
+      ResetModel(loaded, "");
+      ASSERT_TRUE(Load(image));
+      DataCell** link = &loadedChoices.choices->cells;
+      for (std::size_t i = 0; i < at; ++i) link = &(*link)->next;
+      DataCell* first = *link;
+      DataCell* second = first->next;
+      ASSERT_NE(second, nullptr);
+      if (leaveOut) {
+        *link = second;
+        DeleteRecord(first);
+      } else {
+        first->next = second->next;
+        second->next = first;
+        *link = second;
+      }
+      ASSERT_TRUE(Load(image));
+      std::vector<std::uint8_t> overBroken;
+      ASSERT_TRUE(EncodeModelFile(loaded, loadedChoices, overBroken));
+      EXPECT_EQ(overBroken, intoEmpty);
+    }
+  }
+}
+
 // A file cut at any byte: never a crash, and exactly the whole blocks read stay.
 TEST_F(Records, FileCutAtEveryByte) {
   BuildSample();
