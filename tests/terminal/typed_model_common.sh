@@ -62,7 +62,7 @@ check_saved_model() {
 
 # save_as_and_check BINARY_DIR: in the Save As box just opened, the file name
 # typed past its 8 letters and Enter; then the saved model is compared, and
-# the program ends.
+# the program ends from the menu bar the save returns to.
 save_as_and_check() {
   wait_for "Save the model as"
   send_text "$TYPED_FILE_NAME"
@@ -71,7 +71,8 @@ save_as_and_check() {
   wait_gone "Save the model as"
   check_saved_model "$1"
 
-  send_key Escape
+  # The save ends on the menu bar, where Esc would repeat the last command.
+  wait_for "Saved LAPTOPS1.PNM"
   pnmain_quit
   local status
   status="$(wait_exit)"
