@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "support/model_records.h"
 #include "tools/model_writer.h"
 
 namespace pn {
@@ -15,7 +16,7 @@ namespace {
 
 // A model of its own per test; the open model is used only where the engine's
 // open-model entry points are under test.
-class ScoringTest : public testing::Test {
+class ScoringTest : public ::testing::Test {
  protected:
   void TearDown() override {
     freeScoreList();
@@ -26,14 +27,8 @@ class ScoringTest : public testing::Test {
 
   Factor* Add(std::string_view code, FactorType type, float importance, bool limited = false,
               float maxLimit = 0, float minLimit = 0, float optimal = 0) {
-    return AddFactor(model, {.code = code,
-                             .name = code,
-                             .type = type,
-                             .importance = importance,
-                             .limited = limited,
-                             .maxLimit = maxLimit,
-                             .minLimit = minLimit,
-                             .optimalValue = optimal});
+    return testing::AddFactorByCode(model, code, type, importance, limited, maxLimit, minLimit,
+                                    optimal);
   }
 
   struct Scores {

@@ -22,14 +22,8 @@ class RobustnessTest : public ::testing::Test {
  protected:
   Factor* Add(std::string_view code, FactorType type, float importance, bool limited = false,
               float maxLimit = 0, float minLimit = 0, float optimal = 0) {
-    return AddFactor(records.model, {.code = code,
-                                     .name = code,
-                                     .type = type,
-                                     .importance = importance,
-                                     .limited = limited,
-                                     .maxLimit = maxLimit,
-                                     .minLimit = minLimit,
-                                     .optimalValue = optimal});
+    return testing::AddFactorByCode(records.model, code, type, importance, limited, maxLimit,
+                                    minLimit, optimal);
   }
   Choice* Choose(std::string_view code) { return AddChoice(records.choices, code, code); }
 

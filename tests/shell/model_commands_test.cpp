@@ -15,6 +15,7 @@
 #include "platform/memory_console.h"
 #include "shell/frame.h"
 #include "shell/goal_screen.h"
+#include "support/program_directory_fixture.h"
 #include "support/sample_models.h"
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
@@ -56,25 +57,14 @@ std::string ModelFile(std::string_view name, std::string_view title, std::string
   return bytes;
 }
 
-class ModelCommandsTest : public ::testing::Test {
+class ModelCommandsTest : public testing::ProgramDirectoryTest {
  protected:
   void SetUp() override {
-    testing::StartScreenToolkit();
-    ResetOpenModel("NEW");
+    ProgramDirectoryTest::SetUp();
     drive.WriteFile("DATA/CAR.PNM", ModelFile("CAR", "Choosing a family car", "Room for four"));
     drive.WriteFile("DATA/holiday.pnm", ModelFile("HOLIDAY", "Where to go this summer", "Sun"));
     drive.WriteFile("DATA/SHORT.PNM", ModelFile("SHORT", "cut", "").substr(0, 94));
     drive.WriteFile("DATA/NOTES.TXT", "not a model");
-    drive.WriteFile("PROG/keep.txt", "");
-    bool ok = false;
-    ChangeDir("\\PROG", ok);
-    ASSERT_TRUE(ok);
-    AddSwitch("/D=\\DATA");
-  }
-  void TearDown() override {
-    ResetOpenModel("NEW");
-    FreeSwitches();
-    FreeBlocks();
   }
 
   static std::string Here() { return std::string(1, GetDrive()) + ":" + dos::CurrentDirectory(0); }
@@ -84,7 +74,6 @@ class ModelCommandsTest : public ::testing::Test {
     return out;
   }
 
-  testing::TempDrive drive;
   ScopedMemoryConsole console;
 };
 

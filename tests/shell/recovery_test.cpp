@@ -11,6 +11,7 @@
 #include "model/pncase.h"
 #include "platform/key_codes.h"
 #include "platform/memory_console.h"
+#include "support/program_directory_fixture.h"
 #include "support/sample_models.h"
 #include "support/screen_toolkit.h"
 #include "support/temp_drive.h"
@@ -23,22 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecoveryTest : public ::testing::Test {
+class RecoveryTest : public testing::ProgramDirectoryTest {
  protected:
   void SetUp() override {
-    testing::StartScreenToolkit();
-    ResetOpenModel("NEW");
+    ProgramDirectoryTest::SetUp();
     drive.WriteFile("DATA/CAR.PNM", testing::FileBytes(testing::SampleModelFile("CAR.PNM")));
-    drive.WriteFile("PROG/keep.txt", "");
-    bool ok = false;
-    ChangeDir("\\PROG", ok);
-    ASSERT_TRUE(ok);
-    AddSwitch("/D=\\DATA");
-  }
-  void TearDown() override {
-    ResetOpenModel("NEW");
-    FreeSwitches();
-    FreeBlocks();
   }
 
   // The open model's file image.
@@ -68,7 +58,6 @@ class RecoveryTest : public ::testing::Test {
   }
   bool Exists(const std::string& file) const { return fs::exists(drive.root() / "DATA" / file); }
 
-  testing::TempDrive drive;
   ScopedMemoryConsole console;
   bool opened = false;
 };

@@ -27,14 +27,7 @@ wait_for "and a few hours of writing in the evening."
 send_key F10
 
 # Choices: each Enter opens the next row; F10 drops the blank last one.
-wait_for "Type each alternative's name, Enter after each one"
-send_text "$TYPED_LONG_CHOICE"
-send_key Enter
-send_text "convertible"
-send_key Enter
-send_text "budget 15"
-send_key Enter
-wait_cells 13 8 "  D "
+type_the_choices
 assert_cells 10 8 "  A ULTRALIGHT WITH LONG BATT "
 assert_cells 11 8 "  B CONVERTIBLE "
 send_key F10

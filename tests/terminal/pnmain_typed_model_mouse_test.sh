@@ -35,14 +35,7 @@ send_text "and a few hours of writing in the evening."
 wait_for "and a few hours of writing in the evening."
 click 68 8  # COMPLETE
 
-wait_for "Type each alternative's name, Enter after each one"
-send_text "$TYPED_LONG_CHOICE"
-send_key Enter
-send_text "convertible"
-send_key Enter
-send_text "budget 15"
-send_key Enter
-wait_cells 13 8 "  D "
+type_the_choices
 click 70 7  # COMPLETE drops the blank last row
 
 wait_for "List important"

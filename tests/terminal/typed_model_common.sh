@@ -47,6 +47,19 @@ choice   BUDGET 15
 # right TEXT: the text right-aligned in the 20 columns of a data value.
 right() { printf '%20s' "$1"; }
 
+# type_the_choices: on the choice list just opened, the three names, each
+# with Enter, which opens the next row (D, still blank).
+type_the_choices() {
+  wait_for "Type each alternative's name, Enter after each one"
+  send_text "$TYPED_LONG_CHOICE"
+  send_key Enter
+  send_text "convertible"
+  send_key Enter
+  send_text "budget 15"
+  send_key Enter
+  wait_cells 13 8 "  D "
+}
+
 # check_saved_model BINARY_DIR: waits for LAPTOPS1.PNM in the data directory
 # and compares what pnmodel reads from it with the model expected.
 check_saved_model() {
