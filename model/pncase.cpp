@@ -728,6 +728,15 @@ namespace {
 
 constexpr std::size_t kCellGroup = 4;
 
+// The four bytes from a data-value block's choice code (three bytes, then the
+// next field's first) as they lie in memory, one load: only compared, with
+// the fourth byte masked or shifted out.
+inline std::uint32_t ChoiceWord(const std::uint8_t* block) {
+  std::uint32_t word;
+  std::memcpy(&word, block + 3, 4);
+  return word;
+}
+
 // Whether the kCellGroup blocks from `blocks` all carry the choice whose
 // bytes are `targetBytes` (one test for all: the fourth byte of each word
 // read is the next field's, shifted out) and the kCellGroup old cells after
@@ -737,12 +746,7 @@ template <std::size_t... K>
 bool GroupGoesOn(const std::uint8_t* blocks, const DataCell* cell, std::uint32_t targetBytes,
                  std::index_sequence<K...>) {
   constexpr std::size_t kBlock = file_layout::kDataCell;
-  auto choiceWord = [](const std::uint8_t* block) {
-    std::uint32_t word;
-    std::memcpy(&word, block + 3, 4);
-    return word;
-  };
-  if ((((choiceWord(blocks + K * kBlock) ^ targetBytes) | ...) << 8) != 0) return false;
+  if ((((ChoiceWord(blocks + K * kBlock) ^ targetBytes) | ...) << 8) != 0) return false;
   return ((cell[K].next == cell + K + 1) && ...);
 }
 
@@ -764,11 +768,8 @@ void PlaceCells(const std::uint8_t* blocks, std::size_t count, CellTargets& targ
   auto blockAt = [&](std::size_t i) {
     return std::span<const std::uint8_t, kBlock>(blocks + i * kBlock, kBlock);
   };
-  // A block's choice code as it lies in memory, one load: only compared.
   auto choiceBytes = [](std::span<const std::uint8_t, kBlock> block) {
-    std::uint32_t bytes;
-    std::memcpy(&bytes, block.data() + 3, 4);
-    return bytes & 0x00FFFFFF;
+    return ChoiceWord(block.data()) & 0x00FFFFFF;
   };
   DataCell* spare = recycler.spare;
   DataCell*** target = nullptr;
